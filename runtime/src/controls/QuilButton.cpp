@@ -47,6 +47,8 @@ BOOL QuilButton::MatchesMnemonic(const MSG& keyMessage) {
 
 void QuilButton::DrawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
+    HFONT font = FontHandle();
+    HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
     RECT frame = item.rcItem;
     const bool isDefault = (tabWord_ & kQuilTabDefault) != 0;
     if (isDefault) InflateRect(&frame, -1, -1);
@@ -121,4 +123,5 @@ void QuilButton::DrawItem(const DRAWITEMSTRUCT& item) {
         InflateRect(&focus, -inset, -inset);
         DrawFocusRect(dc, &focus);
     }
+    if (previousFont) SelectObject(dc, previousFont);
 }
