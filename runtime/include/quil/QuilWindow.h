@@ -161,5 +161,6 @@ protected:
     bool windowlessHosting_ = true;
     bool defaultProcessing_ = true;
     HMENU menu_ = nullptr;
+    QuilComPtr<IUnknown> container_;  // the container and in-place frame of ActiveX controls
 };
 

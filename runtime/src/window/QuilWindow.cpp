@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "quil/QuilActiveXHost.h"
 #include "quil/QuilControl.h"
+#include "../activex/QuilActiveXSite.h"
 #include "quil/form/FormText.h"
 
 namespace {
@@ -53,11 +55,10 @@ bool QuilRegisterWindowClass() {
     return g_windowClass != 0;
 }
 
-// Control-block kinds without a member of the form class are ActiveX controls; the host
-// that creates them is supplied by the COM part of the library when it is linked in.
-QuilControl* (*g_quilCreateActiveXHost)() = nullptr;
-
-QuilWindow::QuilWindow() : backColor_(GetSysColor(COLOR_BTNFACE)), foreColor_(GetSysColor(COLOR_BTNTEXT)) {
+QuilWindow::QuilWindow()
+    : backColor_(GetSysColor(COLOR_BTNFACE)),
+      foreColor_(GetSysColor(COLOR_BTNTEXT)),
+      container_(QuilCreateContainerObjects(this)) {
     if (HDC screen = GetDC(nullptr)) {
         pixelsPerInch_.cx = GetDeviceCaps(screen, LOGPIXELSX);
         pixelsPerInch_.cy = GetDeviceCaps(screen, LOGPIXELSY);
@@ -70,6 +71,15 @@ QuilWindow::~QuilWindow() {
     if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
     DestroyControls();
     if (menu_ && !m_hWnd) DestroyMenu(menu_);
+    QuilDetachContainerObjects(container_.Get());
+}
+
+HRESULT QuilWindow::GetContainerInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!container_ || (!IsEqualIID(iid, IID_IOleContainer) && !IsEqualIID(iid, IID_IOleInPlaceFrame)))
+        return E_NOTIMPL;
+    return container_->QueryInterface(iid, object);
 }
 
 QuilWindow* QuilWindow::FromHandle(HWND window) {
@@ -220,8 +230,8 @@ bool QuilWindow::CreateControls(QuilFormReader* reader) {
         if (control) {
             control->SetParentWindow(this);
         } else {
-            control = g_quilCreateActiveXHost ? g_quilCreateActiveXHost() : nullptr;
-            if (!control) continue;
+            // A block without a member is an ActiveX control the form hosts itself.
+            control = new QuilActiveXHost;
             if (memberCount_ >= kMaxMembers) {
                 delete control;
                 continue;

@@ -283,11 +283,6 @@ void QuilWindow::DrawPicture(HDC dc, UINT) {
 
 void QuilWindow::SetShapeTable(const QuilShape* shapes) { shapeTable_ = shapes; }
 
-HRESULT QuilWindow::GetContainerInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOTIMPL;
-}
-
 void QuilWindow::NotifyOthers() {
     for (int i = 0; i < memberCount_; ++i) {
         QuilControl* control = members_[static_cast<size_t>(i)].control;
