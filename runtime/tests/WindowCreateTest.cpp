@@ -229,3 +229,20 @@ TEST(WindowCreate, MembersBindByExactNameOnly) {
     EXPECT_EQ(form.txtName.m_hWnd, nullptr);        // "txtName" is not "TXTNAME"
     EXPECT_TRUE(form.txtName.Events().Find(-700));  // but the event group found it
 }
+
+TEST(WindowCreate, DeletingTheFormObjectRunsNoHandlerOfTheHalfDestroyedForm) {
+    static int handlersAfterDeletion = 0;
+    static bool deleting = false;
+    struct Watched : KindsForm {
+        ~Watched() override { deleting = true; }
+        void When_txtNameGotFocus() {
+            if (deleting) ++handlersAfterDeletion;
+        }
+    };
+    auto* form = new Watched;
+    ASSERT_TRUE(form->CreateFromDescription(nullptr, "frmKinds"));
+    ShowWindow(form->m_hWnd, SW_SHOW);
+    SetFocus(form->cmdOK.m_hWnd);  // destroying it moves the focus on, to txtName among others
+    delete form;
+    EXPECT_EQ(handlersAfterDeletion, 0);
+}

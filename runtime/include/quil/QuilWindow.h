@@ -114,6 +114,12 @@ public:
     QuilControl* GetCapturedControl() const { return capturedControl_; }
     void AddWindowless() { ++windowlessCount_; }
 
+    // A member control going away. A member destroyed while the window still exists
+    // means the form object itself is being destroyed (members die with it): from then
+    // on the window is left to the system, so no handler of a half-destroyed form runs.
+    void ForgetControl(QuilControl* control);
+    bool IsTearingDown() const { return tearingDown_; }
+
     static QuilWindow* FromHandle(HWND window);
 
     HWND GetHandle() const { return m_hWnd; }
@@ -160,6 +166,7 @@ protected:
     bool autoDelete_ = false;
     bool windowlessHosting_ = true;
     bool defaultProcessing_ = true;
+    bool tearingDown_ = false;
     HMENU menu_ = nullptr;
     QuilComPtr<IUnknown> container_;  // the container and in-place frame of ActiveX controls
 };

@@ -11,6 +11,7 @@
 QuilControl::QuilControl() = default;
 
 QuilControl::~QuilControl() {
+    if (parent_) parent_->ForgetControl(this);
     DestroyControl();
     if (brush_) DeleteObject(brush_);
 }

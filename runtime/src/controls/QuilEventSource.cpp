@@ -21,7 +21,7 @@ const QuilEventEntry* QuilEventSource::Find(DISPID id) const {
 bool QuilEventSource::Fire(QuilControl* sender, QuilWindow* form, DISPID id, VARIANTARG* args, int count) const {
     const QuilEventEntry* entry = Find(id);
     bool called = false;
-    if (entry && form) {
+    if (entry && form && !form->IsTearingDown()) {
         form->m_pSender = sender;
         if (id == kQuilEventMouseMove) form->NotifyOthers();
         called = entry->thunk(form, args, count);

@@ -68,6 +68,7 @@ QuilWindow::QuilWindow()
 
 QuilWindow::~QuilWindow() {
     autoDelete_ = false;  // we are being deleted already
+    tearingDown_ = true;
     if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
     DestroyControls();
     if (menu_ && !m_hWnd) DestroyMenu(menu_);
@@ -80,6 +81,18 @@ HRESULT QuilWindow::GetContainerInterface(REFIID iid, void** object) {
     if (!container_ || (!IsEqualIID(iid, IID_IOleContainer) && !IsEqualIID(iid, IID_IOleInPlaceFrame)))
         return E_NOTIMPL;
     return container_->QueryInterface(iid, object);
+}
+
+void QuilWindow::ForgetControl(QuilControl* control) {
+    for (int i = 0; i < memberCount_; ++i) {
+        Member& member = members_[static_cast<size_t>(i)];
+        if (member.control != control) continue;
+        member.control = nullptr;
+        if (m_hWnd) tearingDown_ = true;
+    }
+    if (focusedWindowless_ == control) focusedWindowless_ = nullptr;
+    if (capturedControl_ == control) capturedControl_ = nullptr;
+    if (m_pSender == control) m_pSender = nullptr;
 }
 
 QuilWindow* QuilWindow::FromHandle(HWND window) {
@@ -124,11 +137,13 @@ QuilControl* QuilWindow::FindControlById(int id) const {
 void QuilWindow::DestroyControls() {
     for (int i = 0; i < memberCount_; ++i) {
         Member& member = members_[static_cast<size_t>(i)];
-        if (member.control) {
-            member.control->DestroyControl();
-            if (member.owned) delete member.control;
+        QuilControl* control = member.control;
+        const bool owned = member.owned;
+        member = Member{};  // first, so that the control's own goodbye finds nothing to forget
+        if (control) {
+            control->DestroyControl();
+            if (owned) delete control;
         }
-        member = Member{};
     }
     memberCount_ = 0;
     windowlessCount_ = 0;
@@ -146,6 +161,7 @@ void QuilWindow::DestroyWindow() {
 
 BOOL QuilWindow::CreateFromDescription(HWND parent, const char* formName) {
     DestroyControls();
+    tearingDown_ = false;
     if (!QuilRegisterWindowClass()) return FALSE;
     QuilComPtr<QuilFormReader> reader = QuilFormReader::Create();
     const HINSTANCE instance = QuilGetResourceInstance();

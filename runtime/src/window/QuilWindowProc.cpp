@@ -70,6 +70,14 @@ LRESULT CALLBACK QuilWindow::WindowProcedure(HWND window, UINT message, WPARAM w
 }
 
 LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (tearingDown_) {
+        // The object is going: nothing of a derived form may run any more.
+        if (message == WM_DESTROY || message == WM_NCDESTROY) {
+            RemovePropA(window, kQuilPropertyHolder);
+            m_hWnd = nullptr;
+        }
+        return DefWindowProcA(window, message, w, l);
+    }
     if (message == WM_CREATE) {
         if (OnCreate(reinterpret_cast<CREATESTRUCTA*>(l)) != 0) return -1;
         return DefQuilWindowProc(window, message, w, l);

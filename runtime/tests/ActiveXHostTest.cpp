@@ -1,0 +1,146 @@
+// An ActiveX control (the sample gauge) hosted on a form: loading from the description,
+// drawing, ambient properties, events through the event table and keyboard navigation.
+#include "WindowTestSupport.h"
+
+#include "QuilGauge.h"
+#include "quil/QuilActiveXHost.h"
+#include "quil/QuilDispatchDriver.h"
+
+namespace {
+
+class HostForm : public QuilWindow {
+public:
+    QuilTextBox txtFirst, txtLast;
+    std::vector<std::string> log;
+
+    BOOL PreCreateWindow(CREATESTRUCTA& params) override {
+        AddControl(&txtFirst, "TextBox", "txtFirst");
+        AddControl(&txtLast, "TextBox", "txtLast");
+        SetEventTable(kEvents);
+        return QuilWindow::PreCreateWindow(params);
+    }
+    void When_axGaugeClicked(long x, long y) { log.push_back("clicked " + std::to_string(x) + "," + std::to_string(y)); }
+    void When_axGaugeValueChanged(long value, long atMaximum) {
+        log.push_back("changed " + std::to_string(value) + " " + std::to_string(atMaximum));
+    }
+    QuilActiveXHost* Gauge() const { return dynamic_cast<QuilActiveXHost*>(FindControl("axGauge")); }
+
+    static const QuilEventEntry kEvents[];
+};
+
+const QuilEventEntry HostForm::kEvents[] = {
+    BEGIN_CONTROL_EVENTS("axGauge")
+    ON_AX_EVENT(HostForm, When_axGaugeClicked, 1, 0)
+    ON_AX_EVENT(HostForm, When_axGaugeValueChanged, 2, 0)
+    END_CONTROL_EVENTS()
+};
+
+class ActiveXHost : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(QuilGauge::RegisterClassObject(&cookie), S_OK); }
+    static void TearDownTestSuite() { CoRevokeClassObject(cookie); }
+    void SetUp() override {
+        ASSERT_TRUE(form.CreateFromDescription(nullptr, "frmHost"));
+        ShowWindow(form.m_hWnd, SW_SHOW);
+        PumpMessages();
+        host = form.Gauge();
+        gauge = QuilGauge::LastCreated();
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(gauge);
+    }
+    static DWORD cookie;
+    HostForm form;
+    QuilActiveXHost* host = nullptr;
+    QuilGauge* gauge = nullptr;
+};
+
+DWORD ActiveXHost::cookie = 0;
+
+}  // namespace
+
+TEST_F(ActiveXHost, LoadsItsStateFromTheDescription) {
+    EXPECT_EQ(gauge->caption, L"&Level");
+    EXPECT_EQ(gauge->value, 40);
+    EXPECT_EQ(gauge->color, RGB(255, 0, 0));
+    EXPECT_TRUE(gauge->picture);                  // from the blob table
+    EXPECT_EQ(gauge->childLabel, L"inner label"); // the nested object's own lines
+    EXPECT_STREQ(host->GetTag(), "gauge tag");
+    EXPECT_EQ(host->GetTabWord(0xFFFFFFFFu), 1u | kQuilTabStop);
+    EXPECT_TRUE(host->IsWindowlessControl());
+    EXPECT_TRUE(gauge->inPlaceActive);
+    EXPECT_TRUE(gauge->gotAmbientBackColor);
+    EXPECT_EQ(gauge->ambientBackColor, form.GetBackColor());
+    EXPECT_EQ(gauge->bounds.left, 10);
+    EXPECT_EQ(gauge->bounds.bottom, 70);
+    SIZEL extent{};
+    static_cast<IOleObject*>(gauge)->GetExtent(DVASPECT_CONTENT, &extent);
+    EXPECT_EQ(extent.cx, MulDiv(200, 2540, form.PixelsPerInchX()));
+}
+
+TEST_F(ActiveXHost, DrawsThroughItsViewInterface) {
+    UpdateWindow(form.m_hWnd);
+    EXPECT_GT(gauge->drawCount, 0);  // the form painted it
+    HDC dc = GetDC(form.m_hWnd);
+    EXPECT_EQ(GetPixel(dc, 10 + 70, 55), RGB(255, 0, 0));    // the bar, 40% of 200 pixels
+    EXPECT_EQ(GetPixel(dc, 10 + 150, 55), form.GetBackColor());  // the rest, in the ambient colour
+    ReleaseDC(form.m_hWnd, dc);
+}
+
+TEST_F(ActiveXHost, EventsReachTheFormsHandlers) {
+    SendMessageA(form.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 47));
+    ASSERT_FALSE(form.log.empty());
+    EXPECT_EQ(form.log[0], "clicked 15,7");
+    QuilDispatchDriver control;
+    ASSERT_TRUE(control.Attach(host->GetControlUnknown()));
+    control.Call<void>(6, 60L);  // Bump to the maximum
+    EXPECT_EQ(form.log.back(), "changed 100 1");
+    QuilCOMException* caught = nullptr;
+    try {
+        control.Call<void>(6, 0L);
+    } catch (QuilCOMException* error) {
+        caught = error;
+    }
+    ASSERT_TRUE(caught);
+    EXPECT_EQ(caught->m_strDescription, "A bump of zero does nothing.");
+    EXPECT_EQ(caught->m_strSource, "QuilGauge");
+    delete caught;
+}
+
+TEST_F(ActiveXHost, TakesPartInKeyboardNavigation) {
+    SetFocus(form.txtFirst.m_hWnd);
+    MSG tab = KeyMessage(GetFocus(), WM_KEYDOWN, VK_TAB);
+    EXPECT_TRUE(QuilPreTranslateKeyboard(&tab));
+    EXPECT_EQ(form.GetFocusedWindowless(), host);  // the windowless gauge took the focus
+    tab = KeyMessage(GetFocus(), WM_KEYDOWN, VK_TAB);
+    EXPECT_TRUE(QuilPreTranslateKeyboard(&tab));
+    EXPECT_EQ(GetFocus(), form.txtLast.m_hWnd);
+
+    MSG alt = KeyMessage(form.txtLast.m_hWnd, WM_SYSCHAR, 'l', 1 << 29);
+    EXPECT_TRUE(host->MatchesMnemonic(alt));  // from the control's mnemonic table
+    EXPECT_TRUE(host->CanFocus());
+    gauge->enabled = false;
+    EXPECT_FALSE(host->CanFocus());  // the stock Enabled property
+}
+
+TEST_F(ActiveXHost, TheSiteAnswersForTheForm) {
+    QuilComPtr<IOleClientSite> site;
+    ASSERT_EQ(gauge->GetClientSite(site.Put()), S_OK);
+    QuilComPtr<IOleControlSite> controlSite;
+    ASSERT_EQ(site.As(controlSite), S_OK);
+    POINTL himetric{2540, 2540};
+    POINTF pixels{};
+    EXPECT_EQ(controlSite->TransformCoords(&himetric, &pixels, XFORMCOORDS_HIMETRICTOCONTAINER | XFORMCOORDS_SIZE), S_OK);
+    EXPECT_FLOAT_EQ(pixels.x, static_cast<float>(form.PixelsPerInchX()));
+    EXPECT_EQ(controlSite->TransformCoords(&himetric, &pixels, XFORMCOORDS_SIZE), E_INVALIDARG);
+    QuilComPtr<IDispatch> extended;
+    ASSERT_EQ(controlSite->GetExtendedControl(extended.Put()), S_OK);
+    QuilDispatchDriver extendedDriver(extended.Get());
+    EXPECT_EQ(extendedDriver.Get<QuilString>(-800), "axGauge");
+    EXPECT_EQ(extendedDriver.Get<long>(2), 40);  // passed on to the control
+    QuilComPtr<IDispatch> ambient;
+    ASSERT_EQ(site.As(ambient), S_OK);
+    QuilDispatchDriver ambientDriver(ambient.Get());
+    EXPECT_EQ(ambientDriver.Get<QuilString>(DISPID_AMBIENT_DISPLAYNAME), "axGauge");
+    EXPECT_EQ(ambientDriver.Get<QuilString>(DISPID_AMBIENT_SCALEUNITS), "Pixel");
+    EXPECT_TRUE(ambientDriver.Get<bool>(DISPID_AMBIENT_USERMODE));
+}

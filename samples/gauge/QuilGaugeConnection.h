@@ -1,0 +1,30 @@
+// The gauge's one connection point: the sinks of its event interface.
+#pragma once
+
+#include <ocidl.h>
+
+#include <vector>
+
+class QuilGauge;
+
+class QuilGaugeConnection final : public IConnectionPoint {
+public:
+    explicit QuilGaugeConnection(QuilGauge* owner) : owner_(owner) {}
+    void Detach();
+    // Calls every sink's Invoke with the arguments, last argument first.
+    void Fire(DISPID id, VARIANTARG* args, UINT count);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
+    HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** container) override;
+    HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override;
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override;
+    HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections**) override { return E_NOTIMPL; }
+
+private:
+    QuilGauge* owner_;
+    std::vector<IDispatch*> sinks_;  // index + 1 is the cookie; null for a freed slot
+    LONG references_ = 1;
+};
