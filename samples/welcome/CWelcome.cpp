@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "quil/QuilActiveXHost.h"
+#include "quil/QuilDispatchDriver.h"
+
 const QuilEventEntry CWelcome::kEvents[] = {
     BEGIN_CONTROL_EVENTS("txtName")
     ON_AX_EVENT(CWelcome, When_txtNameChange, -700, 0)
@@ -15,6 +18,8 @@ const QuilEventEntry CWelcome::kEvents[] = {
     ON_AX_EVENT(CWelcome, When_cmdCloseClick, -600, 0)
     BEGIN_CONTROL_EVENTS("lstRecent")
     ON_AX_EVENT(CWelcome, When_lstRecentDblClick, -601, 0)
+    BEGIN_CONTROL_EVENTS("axZoom")
+    ON_AX_EVENT(CWelcome, When_axZoomClicked, 1, 0)
     BEGIN_CONTROL_EVENTS("imgLogo")
     ON_AX_EVENT(CWelcome, When_imgLogoMouseDown, -605, -2)
     END_CONTROL_EVENTS()
@@ -40,7 +45,6 @@ BOOL CWelcome::PreCreateWindow(CREATESTRUCTA& params) {
     AddControl(&chkTips, "CheckBox", "chkTips");
     AddControl(&cbLanguage, "ComboBox", "cbLanguage");
     AddControl(&hsbZoom, "HScroll", "hsbZoom");
-    AddControl(&lblZoom, "Label", "lblZoom");
     AddControl(&lstRecent, "ListBox", "lstRecent");
     AddControl(&cmdAbout, "Button", "cmdAbout");
     AddControl(&cmdOK, "Button", "cmdOK");
@@ -65,9 +69,20 @@ void CWelcome::When_txtNameChange() {
 }
 
 void CWelcome::When_hsbZoomChange() {
+    // The gauge is an ActiveX control the form hosts itself: reach it by automation.
+    auto* gauge = dynamic_cast<QuilActiveXHost*>(FindControl("axZoom"));
+    QuilDispatchDriver driver;
+    if (!gauge || !driver.Attach(gauge->GetControlUnknown())) return;
     char text[32];
-    std::snprintf(text, sizeof text, "Zoom: %d%%", hsbZoom.GetValue());
-    lblZoom.SetCaption(text);
+    std::snprintf(text, sizeof text, "Zoom %d%%", hsbZoom.GetValue());
+    driver.Put(1, text);
+    driver.Put(2, (hsbZoom.GetValue() - 50) * 100 / 150);
+}
+
+void CWelcome::When_axZoomClicked(long x, long) {
+    char text[64];
+    std::snprintf(text, sizeof text, "The gauge was clicked %ld pixels from its left.", x);
+    lblSubtitle.SetCaption(text);
 }
 
 void CWelcome::When_cmdAboutClick() {

@@ -8,7 +8,7 @@
 class CWelcome : public QuilWindow {
 public:
     QuilImage imgLogo;
-    QuilLabel lblTitle, lblSubtitle, lblName, lblGreeting, lblZoom;
+    QuilLabel lblTitle, lblSubtitle, lblName, lblGreeting;
     QuilTextBox txtName;
     QuilFrame fraStyle;
     QuilRadioButton rbWindow, rbDialog, rbMDI;
@@ -28,6 +28,7 @@ public:
     void When_cmdCloseClick();
     void When_lstRecentDblClick();
     void When_imgLogoMouseDown(long button, long shift, long x, long y);
+    void When_axZoomClicked(long x, long y);
 
     BOOL OnDestroy() override;
 

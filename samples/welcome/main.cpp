@@ -1,27 +1,48 @@
-// The welcome sample: one form from its description, with a message loop that gives the
-// form its keyboard navigation.
+// The welcome sample: an application object that serves a COM class of its own
+// ("QuilWelcome.Greeter") and shows a form with native controls, shapes, a picture and an
+// ActiveX control (the sample gauge).
 #include <windows.h>
 
-#include "CWelcome.h"
+#include <memory>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
-    OleInitialize(nullptr);
-    int exitCode = 1;
-    {
-        CWelcome form;
-        if (form.CreateFromDescription(nullptr, "frmWelcome")) {
-            ShowWindow(form.m_hWnd, show);
-            MSG message;
-            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-                if (QuilPreTranslateKeyboard(&message)) continue;
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
-            exitCode = static_cast<int>(message.wParam);
-        } else {
-            MessageBoxA(nullptr, "The form frmWelcome could not be created.", "Welcome", MB_ICONERROR);
+#include "CWelcome.h"
+#include "Greeter.h"
+#include "QuilGauge.h"
+#include "quil/QuilApp.h"
+#include "quil/QuilPrompt.h"
+
+namespace {
+
+class WelcomeApp : public QuilApp {
+public:
+    const QuilClassEntry* GetClassTable() override { return kWelcomeClasses; }
+
+    BOOL InitInstance() override {
+        QuilGauge::RegisterClassObject(&gaugeCookie_);
+        form_ = std::make_unique<CWelcome>();
+        if (!form_->CreateFromDescription(nullptr, "frmWelcome")) {
+            QuilMessageBox(nullptr, "The form frmWelcome could not be created.", "Welcome", MB_ICONERROR);
+            form_.reset();
+            return FALSE;
         }
+        ShowWindow(form_->m_hWnd, m_showCommand);
+        m_pMainWnd = form_.get();
+        return TRUE;
     }
-    OleUninitialize();
-    return exitCode;
+
+    void ExitInstance() override {
+        form_.reset();
+        if (gaugeCookie_) CoRevokeClassObject(gaugeCookie_);
+    }
+
+private:
+    std::unique_ptr<CWelcome> form_;
+    DWORD gaugeCookie_ = 0;
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+    WelcomeApp app;
+    return app.Run(instance, previous, commandLine, show);
 }
