@@ -183,7 +183,7 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
         VARIANTARG& value = values[--slot];
         if (code & kQuilByRef) {
             const VARTYPE base = static_cast<VARTYPE>(code & 0x7F);
-            V_VT(&value) = VT_BYREF | (base == kQuilArgVariantRef ? VT_VARIANT : base);
+            V_VT(&value) = static_cast<VARTYPE>(VT_BYREF | (base == kQuilArgVariantRef ? static_cast<VARTYPE>(VT_VARIANT) : base));
             V_BYREF(&value) = const_cast<void*>(arg.pointer);
             if (base == kQuilArgBool && arg.pointer) {
                 auto* flag = static_cast<short*>(const_cast<void*>(arg.pointer));
@@ -275,7 +275,7 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
     }
     if (!resultType) return;
     if (resultType != VT_VARIANT) {
-        const VARTYPE target = resultType == kQuilResultText ? VT_BSTR : resultType;
+        const VARTYPE target = resultType == kQuilResultText ? static_cast<VARTYPE>(VT_BSTR) : resultType;
         if (V_VT(&returned) != target && FAILED(VariantChangeType(&returned, &returned, 0, target))) {
             OutputDebugStringA("Warning: automation return value coercion failed.\n");
             VariantClear(&returned);
