@@ -10,6 +10,7 @@
 #include "quil/QuilApp.h"
 #include "quil/QuilDispatchDriver.h"
 #include "quil/QuilPrompt.h"
+#include "quil/QuilWindow.h"
 #include "server/TestThing.h"
 
 namespace {
@@ -175,4 +176,31 @@ TEST(ComServer, FailedRegistrationEndsTheProgramWithMinusOne) {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     QuilComManager(path, kTestServerClasses, false).Unregister();
+}
+
+TEST(ComServer, ClosingTheMainWindowWhileClientsHoldObjectsAsks) {
+    struct FormApp : QuilApp {
+        QuilWindow form;
+        BOOL InitInstance() override {
+            // A client holds an object, and the main window closes at once.
+            QuilLockModule();
+            if (!form.CreateFromDescription(nullptr, "frmKinds")) return FALSE;
+            m_pMainWnd = &form;
+            PostMessageA(form.m_hWnd, WM_CLOSE, 0, 0);
+            return TRUE;
+        }
+    };
+    g_messages.clear();
+    const QuilMessageBoxHook previous = QuilSetMessageBoxHook([](HWND, const char* text, const char* caption, UINT flags) {
+        g_messages.push_back(std::string(caption) + ": " + text);
+        return (flags & MB_YESNO) ? IDYES : IDOK;
+    });
+    {
+        FormApp app;
+        EXPECT_EQ(app.Run(GetModuleHandleA(nullptr), nullptr, "", SW_HIDE), 0);
+    }
+    QuilSetMessageBoxHook(previous);
+    QuilUnlockModule();
+    EXPECT_EQ(g_messages,
+              (std::vector<std::string>{"Application: OLE Clients are still accessing this program. Terminate anyway?"}));
 }
