@@ -41,7 +41,7 @@ int main() {
     for (int round = 0; round < kRounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         if (!form->CreateFromDescription(nullptr, "frmBench")) {
-            std::fprintf(stderr, "bench: the form could not be created\n");
+            std::fprintf(stderr, "bench: the form could not be created (round %d)\n", round);
             return 1;
         }
         DestroyWindow(form->m_hWnd);

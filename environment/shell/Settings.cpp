@@ -1,0 +1,63 @@
+#include "shell/Settings.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Key {
+    HKEY handle = nullptr;
+    ~Key() { if (handle) RegCloseKey(handle); }
+};
+
+}  // namespace
+
+SettingsStore& SettingsStore::Instance() {
+    static SettingsStore store;
+    return store;
+}
+
+std::wstring SettingsStore::GetString(const std::wstring& section, const std::wstring& key,
+                                      const std::wstring& fallback) const {
+    Key opened;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, (root_ + L"\\" + section).c_str(), 0, KEY_READ, &opened.handle) != ERROR_SUCCESS)
+        return fallback;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(opened.handle, key.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return fallback;
+    std::vector<wchar_t> value(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(opened.handle, key.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size) !=
+        ERROR_SUCCESS)
+        return fallback;
+    return value.data();
+}
+
+long SettingsStore::GetLong(const std::wstring& section, const std::wstring& key, long fallback) const {
+    const std::wstring text = GetString(section, key, L"\x01");
+    if (text == L"\x01") return fallback;
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(text.c_str(), &end, 10);
+    return end == text.c_str() ? fallback : value;
+}
+
+bool SettingsStore::SaveString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const {
+    Key created;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, (root_ + L"\\" + section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                        &created.handle, nullptr) != ERROR_SUCCESS)
+        return false;
+    return RegSetValueExW(created.handle, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+bool SettingsStore::SaveLong(const std::wstring& section, const std::wstring& key, long value) const {
+    return SaveString(section, key, std::to_wstring(value));
+}
+
+void SettingsStore::DeleteSection(const std::wstring& section) const {
+    RegDeleteTreeW(HKEY_CURRENT_USER, (root_ + L"\\" + section).c_str());
+}
+
+void SettingsStore::DeleteRoot() const { RegDeleteTreeW(HKEY_CURRENT_USER, root_.c_str()); }

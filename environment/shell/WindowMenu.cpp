@@ -1,0 +1,155 @@
+#include "shell/WindowMenu.h"
+
+#include <algorithm>
+
+namespace {
+
+std::wstring AfterFirstSpace(const std::wstring& caption) {
+    const size_t space = caption.find(L' ');
+    return space == std::wstring::npos ? std::wstring() : caption.substr(space + 1);
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+constexpr wchar_t kTagProperty[] = L"QuillonTag";
+
+}  // namespace
+
+void SetWindowTag(HWND window, const std::wstring& tag) {
+    const ULONG_PTR code = tag == L"doc" ? 1 : tag == L"form" ? 2 : tag == L"prj" ? 3 : 0;
+    if (code) SetPropW(window, kTagProperty, reinterpret_cast<HANDLE>(code));
+    else RemovePropW(window, kTagProperty);
+}
+
+std::wstring GetWindowTag(HWND window) {
+    switch (reinterpret_cast<ULONG_PTR>(GetPropW(window, kTagProperty))) {
+    case 1: return L"doc";
+    case 2: return L"form";
+    case 3: return L"prj";
+    default: return L"";
+    }
+}
+
+void mdlWindowMenu::CreateWindowMenu(bool show) {
+    if (building_) return;
+    building_ = true;
+    struct Entry {
+        DocWindow window;
+        int stacking;
+    };
+    std::vector<Entry> entries;
+    for (const DocWindow& window : windows_.TaggedWindows()) {
+        if (entries.size() >= 101) break;
+        entries.push_back({window, 0});
+    }
+    if (entries.size() > 1) {
+        int position = 0;
+        for (const std::wstring& caption : windows_.StackingCaptions()) {
+            ++position;
+            for (Entry& entry : entries)
+                if (entry.window.caption == caption && entry.stacking == 0) {
+                    entry.stacking = position;
+                    break;
+                }
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            // Windows the MDI client does not list (docked tool windows) go last.
+            const int left = a.stacking ? a.stacking : 1000, right = b.stacking ? b.stacking : 1000;
+            return left < right;
+        });
+    }
+    if (show) menus_.SetVisible(L"mnuWindowSep", !entries.empty());
+    const size_t shown = std::min<size_t>(entries.size(), 9);
+    for (size_t i = 0; i < shown; ++i) {
+        MenuItem* item = menus_.Find(L"mnuWindowEl", static_cast<int>(i));
+        if (!item) continue;
+        const std::wstring caption = L"&" + std::to_wstring(i + 1) + L" " + entries[i].window.caption;
+        if (item->caption != caption) item->caption = caption;
+        if (item->tag != entries[i].window.tag) item->tag = entries[i].window.tag;
+        if (show) item->visible = true;
+    }
+    if (show)
+        for (int i = static_cast<int>(shown); i < 10; ++i) menus_.SetVisible(L"mnuWindowEl", false, i);
+    if (!show && shown == 0) {
+        // Nothing open: the first entry must not name a window that has gone.
+        if (MenuItem* first = menus_.Find(L"mnuWindowEl", 0)) first->caption.clear();
+    }
+    building_ = false;
+}
+
+HWND mdlWindowMenu::WindowWithCaption(const std::wstring& caption, const std::wstring* tag) {
+    for (const DocWindow& window : windows_.TaggedWindows())
+        if (window.caption == caption && (!tag || window.tag == *tag)) return window.window;
+    return nullptr;
+}
+
+HWND mdlWindowMenu::FindFormFromWindowMenu(int index) {
+    if (index < 0 || index >= 10) return nullptr;
+    MenuItem* item = menus_.Find(L"mnuWindowEl", index);
+    if (!item || !item->visible) return nullptr;
+    std::wstring caption = item->caption;
+    if (caption.size() > 3 && caption[0] == L'&' && iswdigit(caption[1]) && caption[2] == L' ') caption = caption.substr(3);
+    return WindowWithCaption(caption, nullptr);
+}
+
+void mdlWindowMenu::WhenClickOnWindowMenu(int index) {
+    if (HWND window = FindFormFromWindowMenu(index)) windows_.BringToTop(window);
+    CreateWindowMenu(true);
+}
+
+HWND mdlWindowMenu::GetActiveForm() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        MenuItem* first = menus_.Find(L"mnuWindowEl", 0);
+        if (!first || !first->visible || first->caption.empty()) return nullptr;
+        if (HWND window = WindowWithCaption(AfterFirstSpace(first->caption), nullptr)) return window;
+        if (attempt == 0) CreateWindowMenu(false);
+    }
+    return nullptr;
+}
+
+HWND mdlWindowMenu::FindFirstForm(const std::wstring& tag) {
+    for (int i = 0; i < 10; ++i) {
+        MenuItem* item = menus_.Find(L"mnuWindowEl", i);
+        if (!item || !item->visible) continue;
+        if (HWND window = WindowWithCaption(AfterFirstSpace(item->caption), &tag)) return window;
+    }
+    return nullptr;
+}
+
+std::vector<DocWindow> MainWindowSource::TaggedWindows() {
+    std::vector<DocWindow> found;
+    struct Walk {
+        std::vector<DocWindow>* found;
+    } walk{&found};
+    EnumChildWindows(
+        main_,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* list = reinterpret_cast<Walk*>(data)->found;
+            const std::wstring tag = GetWindowTag(window);
+            if (!tag.empty() && IsWindowVisible(window)) list->push_back({window, TextOf(window), tag});
+            return list->size() < 101;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    return found;
+}
+
+std::vector<std::wstring> MainWindowSource::StackingCaptions() {
+    std::vector<std::wstring> captions;
+    HWND client = FindWindowExW(main_, nullptr, L"MDIClient", nullptr);
+    if (!client) return captions;
+    for (HWND child = GetWindow(client, GW_CHILD); child && captions.size() < 100; child = GetWindow(child, GW_HWNDNEXT))
+        captions.push_back(TextOf(child));
+    return captions;
+}
+
+void MainWindowSource::BringToTop(HWND window) {
+    HWND client = GetParent(window);
+    if (client && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_MDICHILD))
+        SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+    else
+        BringWindowToTop(window);
+}

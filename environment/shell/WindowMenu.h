@@ -1,0 +1,62 @@
+// mdlWindowMenu: the Window menu's list of open document windows, topmost first. Its first
+// entry is how the environment knows the active document.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/MenuModel.h"
+
+struct DocWindow {
+    HWND window = nullptr;
+    std::wstring caption;
+    std::wstring tag;
+};
+
+// Where the windows come from: the main window's children in the program, a list in tests.
+class WindowSource {
+public:
+    virtual ~WindowSource() = default;
+    // Visible child windows with a tag, at most 101.
+    virtual std::vector<DocWindow> TaggedWindows() = 0;
+    // Captions of the MDI client's children from the top of the stacking order, at most 100.
+    virtual std::vector<std::wstring> StackingCaptions() = 0;
+    virtual void BringToTop(HWND window) = 0;
+};
+
+class mdlWindowMenu {
+public:
+    mdlWindowMenu(MenuModel& menus, WindowSource& windows) : menus_(menus), windows_(windows) {}
+
+    void CreateWindowMenu(bool show);
+    void WhenClickOnWindowMenu(int index);
+    HWND FindFormFromWindowMenu(int index);
+    HWND GetActiveForm();
+    HWND FindFirstForm(const std::wstring& tag);
+
+private:
+    HWND WindowWithCaption(const std::wstring& caption, const std::wstring* tag);
+
+    MenuModel& menus_;
+    WindowSource& windows_;
+    bool building_ = false;
+};
+
+// A window's tag ("doc", "form", "prj"), kept as a window property.
+void SetWindowTag(HWND window, const std::wstring& tag);
+std::wstring GetWindowTag(HWND window);
+
+// The real window source: the children of the main window and its MDI client.
+class MainWindowSource final : public WindowSource {
+public:
+    explicit MainWindowSource(HWND main) : main_(main) {}
+    void SetMainWindow(HWND main) { main_ = main; }
+    std::vector<DocWindow> TaggedWindows() override;
+    std::vector<std::wstring> StackingCaptions() override;
+    void BringToTop(HWND window) override;
+
+private:
+    HWND main_;
+};

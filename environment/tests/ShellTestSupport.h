@@ -1,0 +1,51 @@
+// Shared by the environment tests: a scripted prompter and a settings root of their own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "shell/Prompter.h"
+#include "shell/Settings.h"
+
+// Records every message and answers from a script (IDOK when the script is empty).
+class ScriptedPrompter final : public Prompter {
+public:
+    struct Shown {
+        std::wstring text, caption;
+        UINT flags;
+    };
+    std::vector<Shown> shown;
+    std::deque<int> answers;
+    int beeps = 0;
+
+    int Message(HWND, const std::wstring& text, const std::wstring& caption, UINT flags) override {
+        shown.push_back({text, caption, flags});
+        if (answers.empty()) return IDOK;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void Beep() override { ++beeps; }
+};
+
+// Installs a scripted prompter and a private settings root for one test.
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = SetPrompter(&prompter);
+        SettingsStore::Instance().SetRoot(L"Software\\QuillonTests");
+        SettingsStore::Instance().DeleteRoot();
+    }
+    void TearDown() override {
+        SettingsStore::Instance().DeleteRoot();
+        SettingsStore::Instance().SetRoot(L"Software\\Quillon");
+        SetPrompter(previous_);
+    }
+    ScriptedPrompter prompter;
+
+private:
+    Prompter* previous_ = nullptr;
+};
