@@ -120,20 +120,20 @@ HWND mdlWindowMenu::FindFirstForm(const std::wstring& tag) {
     return nullptr;
 }
 
+namespace {
+
+BOOL CALLBACK CollectTagged(HWND window, LPARAM data) {
+    auto* list = reinterpret_cast<std::vector<DocWindow>*>(data);
+    const std::wstring tag = GetWindowTag(window);
+    if (!tag.empty() && IsWindowVisible(window)) list->push_back({window, TextOf(window), tag});
+    return list->size() < 101;
+}
+
+}  // namespace
+
 std::vector<DocWindow> MainWindowSource::TaggedWindows() {
     std::vector<DocWindow> found;
-    struct Walk {
-        std::vector<DocWindow>* found;
-    } walk{&found};
-    EnumChildWindows(
-        main_,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* list = reinterpret_cast<Walk*>(data)->found;
-            const std::wstring tag = GetWindowTag(window);
-            if (!tag.empty() && IsWindowVisible(window)) list->push_back({window, TextOf(window), tag});
-            return list->size() < 101;
-        },
-        reinterpret_cast<LPARAM>(&walk));
+    EnumChildWindows(main_, CollectTagged, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

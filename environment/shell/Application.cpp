@@ -1,0 +1,242 @@
+// Start-up and shutdown of the environment.
+#include "shell/Application.h"
+
+#include "shell/Association.h"
+#include "shell/CommandLine.h"
+#include "shell/ErrorReporter.h"
+#include "shell/EventLog.h"
+#include "shell/Settings.h"
+
+namespace {
+
+constexpr wchar_t kModule[] = L"mdlMain";
+
+LRESULT CALLBACK SplashProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT area;
+        GetClientRect(window, &area);
+        HBRUSH back = CreateSolidBrush(RGB(31, 63, 143));
+        FillRect(dc, &area, back);
+        DeleteObject(back);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        HFONT title = CreateFontW(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+        HGDIOBJ previous = SelectObject(dc, title);
+        RECT line{24, 30, area.right, 90};
+        DrawTextW(dc, L"Quillon", -1, &line, DT_LEFT | DT_SINGLELINE);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        const std::wstring platform = L"For C++, version " + std::to_wstring(kVersionMajor) + L"." + std::to_wstring(kVersionMinor);
+        RECT second{26, 96, area.right, 120};
+        DrawTextW(dc, platform.c_str(), -1, &second, DT_LEFT | DT_SINGLELINE);
+        RECT legal{26, area.bottom - 60, area.right - 20, area.bottom - 10};
+        DrawTextW(dc,
+                  L"Warning: this computer program is protected by copyright law and international treaties.",
+                  -1, &legal, DT_LEFT | DT_WORDBREAK);
+        SelectObject(dc, previous);
+        DeleteObject(title);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+void PumpPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool FileExists(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+QuillonApplication& QuillonApplication::Instance() {
+    static QuillonApplication application;
+    return application;
+}
+
+void QuillonApplication::ShowSplash(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = SplashProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_WAIT);
+    windowClass.lpszClassName = L"QuillonSplash";
+    RegisterClassExW(&windowClass);
+    const int width = 460, height = 260;
+    splash_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"QuillonSplash", L"Quillon", WS_POPUP | WS_BORDER,
+                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+                              width, height, nullptr, nullptr, instance, nullptr);
+    if (!splash_) throw QuillonError(5, L"The splash screen could not be created");
+    ShowWindow(splash_, SW_SHOWNOACTIVATE);
+    UpdateWindow(splash_);
+}
+
+void QuillonApplication::CreateDrawWindow(HINSTANCE instance) {
+    // The off-screen drawing surface of the form designer: the whole screen, never shown.
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = L"QuillonDraw";
+    RegisterClassExW(&windowClass);
+    draw_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"QuillonDraw", L"frmDraw", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                            GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, instance, nullptr);
+    if (!draw_) throw QuillonError(5, L"The drawing window could not be created");
+}
+
+void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommandLine) {
+    instance_ = instance;
+    rawCommandLine_ = rawCommandLine;
+    created.clear();
+    ErrorReporter& reporter = ErrorReporter::Instance();
+    const std::wstring folder = ProgramFolder();
+    RunGuarded(kModule, L"Sub Main", {
+        [&] { reporter.ResetSwitches(); },
+        [&] { reporter.SetErrorFile(folder + L"\\quillon.err"); },
+        [&] {
+            if (!EventLog::Instance().Start(folder + L"\\Quillon.log", true))
+                throw QuillonError(75, L"Path/File access error");
+        },
+        [&] { LogEvent(L"Application start"); },
+        [&] { /* the docking-arranged flag is cleared by the main window's load */ },
+        [&] {
+            ShowSplash(instance);
+            created.push_back(L"frmSplash");
+        },
+        [&] { /* the ActiveX catalogue is walked here once it is part of the program */ },
+        [&] {
+            CreateDrawWindow(instance);
+            created.push_back(L"frmDraw");
+        },
+        [&] { /* the toolbox object is created here once it is part of the program */ },
+        [&] {
+            main_ = std::make_unique<frmMain>();
+            if (!main_->Load(instance)) throw QuillonError(5, L"The main window could not be created");
+            main_->onUnload = [this] { UnloadAll(); };
+            created.push_back(L"frmMain");
+        },
+        [&] { /* search window */ },
+        [&] { /* properties window, told that nothing is selected */ },
+        [&] { /* output window and object viewer */ },
+        [&] {
+            if (splash_) DestroyWindow(splash_);
+            splash_ = nullptr;
+        },
+        [&] { /* project explorer Init */ },
+        [&] { /* output window load */ },
+        [&] {
+            PumpPending();
+            ShowWindow(main_->Handle(), SW_SHOW);
+            PumpPending();
+        },
+        [&] { ParseCommandLine(); },
+        [&] {
+            tip_ = std::make_unique<frmTip>();
+            if (!tip_->Load(instance, main_ ? main_->Handle() : nullptr)) throw QuillonError(5, L"The tip window could not be created");
+            created.push_back(L"frmTip");
+            if (main_) main_->showTips = [this] { tip_->ShowModal(); };
+            tip_->ShowAtStartup();
+        },
+        [&] {
+            SettingsStore::Instance().SaveString(L"General", L"Version",
+                                                 VersionText(kVersionMajor, kVersionMinor, kVersionRevision));
+            SettingsStore::Instance().SaveString(L"General", L"InstallPath", folder);
+        },
+    });
+}
+
+void QuillonApplication::ParseCommandLine() {
+    arguments_ = GetCommandLine(rawCommandLine_);
+    if (arguments_.size() <= 1) {
+        Start();
+        return;
+    }
+    for (size_t i = 1; i < arguments_.size(); ++i) {
+        const std::wstring& argument = arguments_[i];
+        RunGuarded(kModule, L"Sub ParseCommandLine", {[&] {
+            switch (DecideArgument(argument, FileExists)) {
+            case ArgumentAction::OpenProject:
+                if (openProject) openProject(argument);
+                break;
+            case ArgumentAction::OpenDocument:
+                if (openDocument) openDocument(argument);
+                break;
+            case ArgumentAction::Nothing:
+                break;
+            }
+        }});
+    }
+}
+
+void QuillonApplication::Start() {
+    frmStartPage page;
+    int result = -1;
+    RunGuarded(L"frmMain", L"Sub Start", {
+        [&] { CreateAssociation(ProgramFolder()); },
+        [&] {
+            if (!page.Create(instance_, nullptr)) throw QuillonError(5, L"The start page could not be created");
+            MenuItem* first = main_ ? main_->Menus().Find(L"mnuFileMRU", 0) : nullptr;
+            page.EnableChoice(0, first && first->visible && !first->caption.empty());
+        },
+        [&] {
+            result = runStartPage(page);
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            PumpPending();
+        },
+        [&] {
+            if (result == 0) {
+                if (MenuItem* first = main_ ? main_->Menus().Find(L"mnuFileMRU", 0) : nullptr)
+                    if (openProject) openProject(first->tag);
+            } else if (result == 1) {
+                if (runOpenProjectDialog) runOpenProjectDialog();
+            } else if (result == 2) {
+                if (runNewDialog) runNewDialog();
+            }
+        },
+        [&] {
+            page.Destroy();
+            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        },
+    });
+}
+
+int QuillonApplication::MessageLoop() {
+    MSG message;
+    while (main_ && main_->Handle() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (main_ && main_->Handle() && main_->ClientWindow() && TranslateMDISysAccel(main_->ClientWindow(), &message))
+            continue;
+        if (main_ && main_->Handle() && TranslateAcceleratorW(main_->Handle(), main_->Accelerators(), &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+void QuillonApplication::UnloadAll() {
+    RunGuarded(kModule, L"Sub UnloadAll", {
+        [&] {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            PumpPending();
+        },
+        [&] { /* close all form documents and code documents */ },
+        [&] { /* unload all add-ins */ },
+        [&] {
+            if (draw_) DestroyWindow(draw_);
+            draw_ = nullptr;
+        },
+        [&] { /* the main window is forgotten below, after the tip window */ },
+        [&] {
+            if (tip_) tip_->Destroy();
+            tip_.reset();
+        },
+        [&] { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); },
+    });
+}

@@ -1,0 +1,60 @@
+// The environment's start-up (Main) and shutdown (UnloadAll), and the singletons they make.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/StartPage.h"
+#include "shell/Tips.h"
+#include "shell/frmMain.h"
+
+inline constexpr int kVersionMajor = 1;
+inline constexpr int kVersionMinor = 0;
+inline constexpr int kVersionRevision = 1;
+
+class QuillonApplication {
+public:
+    static QuillonApplication& Instance();
+
+    // Steps 1 to 20 of start-up, for the raw command line (without the program name).
+    void Main(HINSTANCE instance, const std::wstring& rawCommandLine);
+    // Pumps messages until the main window is gone; returns the exit code.
+    int MessageLoop();
+    void UnloadAll();
+
+    void ParseCommandLine();
+    // The start-page flow (when the command line names nothing).
+    void Start();
+
+    frmMain* MainWindow() { return main_.get(); }
+    frmTip* TipWindow() { return tip_.get(); }
+    HWND DrawWindow() const { return draw_; }
+    const std::vector<std::wstring>& Arguments() const { return arguments_; }
+
+    // What the program does with command-line arguments and start-page choices; the
+    // project component and the document manager take these over when they exist.
+    std::function<void(const std::wstring&)> openProject;
+    std::function<void(const std::wstring&)> openDocument;
+    std::function<void()> runOpenProjectDialog;
+    std::function<void()> runNewDialog;
+    // The start page's modal run; tests replace it to answer for the user.
+    std::function<int(frmStartPage&)> runStartPage = [](frmStartPage& page) { return page.ShowModal(); };
+    // Start-up steps as they ran, for the tests: "frmSplash", "frmMain", ...
+    std::vector<std::wstring> created;
+
+private:
+    void ShowSplash(HINSTANCE instance);
+    void CreateDrawWindow(HINSTANCE instance);
+
+    HINSTANCE instance_ = nullptr;
+    std::wstring rawCommandLine_;
+    std::vector<std::wstring> arguments_;
+    std::unique_ptr<frmMain> main_;
+    std::unique_ptr<frmTip> tip_;
+    HWND splash_ = nullptr;
+    HWND draw_ = nullptr;
+};

@@ -1,0 +1,27 @@
+// What the main window asks of a document window (code documents, form documents and the
+// project explorer implement it in their own subsystems). A window carries its document
+// object as a window property next to its tag.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "shell/MenuModel.h"
+
+class DocumentWindow {
+public:
+    virtual ~DocumentWindow() = default;
+    virtual void ExecuteMenuCommand(const std::wstring& command) = 0;
+    virtual void UpdateEditMenu(MenuModel& menus) = 0;
+    virtual void UpdateFormatMenu(MenuModel&) {}
+    // File > Save: a code document's SaveFile, a form document's Save.
+    virtual void Save() {}
+    virtual std::wstring FileName() const { return L""; }
+    virtual void SaveAs(const std::wstring&) {}
+    // Where the focus goes when the window becomes active (editor, design surface).
+    virtual void FocusContent(HWND window) { SetFocus(window); }
+};
+
+void AttachDocument(HWND window, DocumentWindow* document);
+DocumentWindow* DocumentOf(HWND window);

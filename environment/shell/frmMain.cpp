@@ -1,0 +1,509 @@
+// frmMain: creation, layout, placement, menus and command routing.
+#include "shell/frmMain.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <set>
+
+#include "shell/CommandLine.h"
+#include "shell/DocumentWindow.h"
+#include "shell/ErrorReporter.h"
+#include "shell/MainMenuTree.h"
+#include "shell/Prompter.h"
+#include "shell/Settings.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuillonMainWindow";
+constexpr wchar_t kDockingClass[] = L"QuillonDockingPlace";
+constexpr int kTwipsPerPixel = 15;
+constexpr UINT kFirstChildId = 0xFF00;
+
+struct ToolButton {
+    const wchar_t* key;
+    int image;
+    const wchar_t* tip;
+    const wchar_t* command;
+};
+
+const ToolButton kToolButtons[] = {
+    {L"New", STD_FILENEW, L"New", L"mnuFileNew"},
+    {L"Open", STD_FILEOPEN, L"Open", L"mnuFileOpen"},
+    {L"Save", STD_FILESAVE, L"Save", L"mnuFileSave"},
+    {L"SaveAll", STD_FILESAVE, L"Save all windows", L"mnuFileSaveAll"},
+    {L"Print", STD_PRINT, L"Print", nullptr},
+    {L"Cut", STD_CUT, L"Cut", L"mnuEditCut"},
+    {L"Copy", STD_COPY, L"Copy", L"mnuEditCopy"},
+    {L"Paste", STD_PASTE, L"Paste", L"mnuEditPaste"},
+    {L"Properties", STD_PROPERTIES, L"Show properties", L"mnuFileProperties"},
+};
+constexpr UINT kToolButtonBase = 0x7000;
+
+const std::set<std::wstring>& EditCommands() {
+    static const std::set<std::wstring> names = {
+        L"mnuEditUndo", L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditDuplicate", L"mnuEditSelectAll",
+        L"mnuEditDelete", L"mnuEditFind", L"mnuEditFindNext", L"mnuEditReplace", L"mnuEditGoto", L"mnuZoom1",
+        L"mnuZoom2", L"mnuZoom4", L"mnuAlignLeft", L"mnuAlignTop", L"mnuAlignRight", L"mnuAlignBottom",
+        L"mnuSizeTall", L"mnuSizeShort", L"mnuSizeWide", L"mnuSizeNarrow", L"mnuFormatFront", L"mnuFormatBack",
+        L"mnuFormatCenter"};
+    return names;
+}
+
+LRESULT CALLBACK DockingProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_ERASEBKGND) {
+        RECT area;
+        GetClientRect(window, &area);
+        FillRect(reinterpret_cast<HDC>(w), &area, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+bool RegisterClasses(HINSTANCE instance) {
+    static bool registered = false;
+    if (registered) return true;
+    WNDCLASSEXW frame{};
+    frame.cbSize = sizeof frame;
+    frame.lpfnWndProc = DefWindowProcW;  // the window is subclassed right after creation
+    frame.hInstance = instance;
+    frame.hIcon = LoadIconW(instance, L"ApplicationIcon");
+    if (!frame.hIcon) frame.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    frame.lpszClassName = kClassName;
+    WNDCLASSEXW docking{};
+    docking.cbSize = sizeof docking;
+    docking.lpfnWndProc = DockingProcedure;
+    docking.hInstance = instance;
+    docking.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    docking.lpszClassName = kDockingClass;
+    registered = RegisterClassExW(&frame) && RegisterClassExW(&docking);
+    return registered;
+}
+
+
+}  // namespace
+
+std::wstring ProductWebAddress() {
+    wchar_t text[512] = {};
+    LoadStringW(GetModuleHandleW(nullptr), 1001, text, 512);
+    return text;
+}
+
+bool frmMain::IsWaiting(const std::wstring& name) {
+    static const std::set<std::wstring> waiting = {
+        L"mnuFileNew", L"mnuFileOpen", L"mnuFileOpenProject", L"mnuFileSaveProject", L"mnuFileCloseProject",
+        L"mnuFileSaveAll", L"mnuFileProperties", L"mnuFileFind", L"mnuProjClass", L"mnuProjForm",
+        L"mnuProjectActiveX", L"mnuProjAddFileImplementation", L"mnuProjAddFileDef", L"mnuProjAddFileForm",
+        L"mnuProjAddFileOther", L"mnuProjRemove", L"mnuProjFilePresent", L"mnuViewProjectExplorer", L"mnuViewOutput",
+        L"mnuViewRefresh", L"mnuViewOptions", L"mnuToolAddinManager", L"mnuToolObjectViewer", L"mnuWindowCloseAll",
+        L"mnuHelpContents", L"mnuHelpQuillon", L"mnuHelpSearch", L"mnuFormatForm", L"mnuFileMRU"};
+    return waiting.count(name) != 0;
+}
+
+frmMain::frmMain() {
+    BuildMainMenuTree(menus_);
+    BuildPopupMenus(popups_);
+}
+
+frmMain::~frmMain() {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (accelerators_) DestroyAcceleratorTable(accelerators_);
+}
+
+bool frmMain::Load(HINSTANCE instance) {
+    instance_ = instance;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    if (!RegisterClasses(instance)) return false;
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
+    if (!window_) return false;
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&frmMain::Procedure));
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    OnCreate();
+
+    // The load handler.
+    dockingArranged_ = false;
+    RestorePlacement();
+    SetActiveForm(nullptr);
+    mru_.Init(9, &menus_);
+    mru_.Load();
+    std::vector<ACCEL> accelerators = MenuAccelerators(menus_);
+    accelerators_ = CreateAcceleratorTableW(accelerators.data(), static_cast<int>(accelerators.size()));
+    RebuildMenuBar();
+    return true;
+}
+
+void frmMain::OnCreate() {
+    windowSource_.SetMainWindow(window_);
+    CLIENTCREATESTRUCT client{};
+    client.idFirstChild = kFirstChildId;
+    client_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                              WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, window_,
+                              nullptr, instance_, &client);
+
+    toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
+                               WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, window_,
+                               nullptr, instance_, nullptr);
+    SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBADDBITMAP standard{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
+    SendMessageW(toolbar_, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard));
+    std::vector<TBBUTTON> buttons;
+    for (size_t i = 0; i < std::size(kToolButtons); ++i) {
+        TBBUTTON button{};
+        button.iBitmap = kToolButtons[i].image;
+        button.idCommand = static_cast<int>(kToolButtonBase + i);
+        button.fsState = TBSTATE_ENABLED;
+        button.fsStyle = BTNS_BUTTON;
+        button.iString = reinterpret_cast<INT_PTR>(kToolButtons[i].tip);
+        buttons.push_back(button);
+    }
+    TBBUTTON separator{};
+    separator.fsStyle = BTNS_SEP;
+    separator.idCommand = static_cast<int>(kToolButtonBase + 0xFF);  // "usrSep"
+    buttons.push_back(separator);
+    SendMessageW(toolbar_, TB_SETMAXTEXTROWS, 0, 0);  // the texts are tool tips
+    SendMessageW(toolbar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
+
+    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"Ready", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, window_,
+                              nullptr, instance_, nullptr);
+    for (size_t i = 0; i < docking_.size(); ++i) {
+        docking_[i] = CreateWindowExW(0, kDockingClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, window_,
+                                      nullptr, instance_, nullptr);
+    }
+    // Left (0) and top (3) start hidden; right (1) and bottom (2) until the first activation.
+    ShowWindow(docking_[1], SW_SHOW);
+    ShowWindow(docking_[2], SW_SHOW);
+    Layout();
+}
+
+void frmMain::Layout() {
+    if (!window_ || !client_) return;
+    RECT area;
+    GetClientRect(window_, &area);
+    int top = 0, bottom = area.bottom;
+    if (toolbar_ && IsWindowVisible(toolbar_)) {
+        SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
+        RECT bar;
+        GetWindowRect(toolbar_, &bar);
+        top += bar.bottom - bar.top;
+    }
+    if (status_ && IsWindowVisible(status_)) {
+        SendMessageW(status_, WM_SIZE, 0, 0);
+        RECT bar;
+        GetWindowRect(status_, &bar);
+        bottom -= bar.bottom - bar.top;
+    }
+    int left = 0, right = area.right;
+    const int side = 160, band = 110;
+    if (IsWindowVisible(docking_[3])) {
+        MoveWindow(docking_[3], 0, top, area.right, band, TRUE);
+        top += band;
+    }
+    if (IsWindowVisible(docking_[2])) {
+        MoveWindow(docking_[2], 0, bottom - band, area.right, band, TRUE);
+        bottom -= band;
+    }
+    if (IsWindowVisible(docking_[0])) {
+        MoveWindow(docking_[0], 0, top, side, bottom - top, TRUE);
+        left += side;
+    }
+    if (IsWindowVisible(docking_[1])) {
+        MoveWindow(docking_[1], right - side, top, side, bottom - top, TRUE);
+        right -= side;
+    }
+    MoveWindow(client_, left, top, right - left, bottom - top, TRUE);
+}
+
+void frmMain::RestorePlacement() {
+    const SettingsStore& settings = SettingsStore::Instance();
+    const long left = settings.GetLong(L"Settings", L"MainLeft", 1000);
+    const long top = settings.GetLong(L"Settings", L"MainTop", 1000);
+    const long width = settings.GetLong(L"Settings", L"MainWidth", 6500);
+    const long height = settings.GetLong(L"Settings", L"MainHeight", 6500);
+    MoveWindow(window_, left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel, TRUE);
+}
+
+void frmMain::SavePlacement() {
+    if (!window_ || IsIconic(window_)) return;
+    RECT place;
+    GetWindowRect(window_, &place);
+    const SettingsStore& settings = SettingsStore::Instance();
+    settings.SaveLong(L"Settings", L"MainLeft", place.left * kTwipsPerPixel);
+    settings.SaveLong(L"Settings", L"MainTop", place.top * kTwipsPerPixel);
+    settings.SaveLong(L"Settings", L"MainWidth", (place.right - place.left) * kTwipsPerPixel);
+    settings.SaveLong(L"Settings", L"MainHeight", (place.bottom - place.top) * kTwipsPerPixel);
+}
+
+void frmMain::OnFirstActivation() {
+    if (dockingArranged_) return;
+    dockingArranged_ = true;
+    for (HWND area : docking_)
+        if (!GetWindow(area, GW_CHILD)) ShowWindow(area, SW_HIDE);  // nothing docked
+    Layout();
+}
+
+void frmMain::RebuildMenuBar() {
+    HMENU old = GetMenu(window_);
+    SetMenu(window_, menus_.BuildBar());
+    if (old) DestroyMenu(old);
+    DrawMenuBar(window_);
+}
+
+void frmMain::SetStatusText(const std::wstring& text) {
+    if (status_) SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::wstring frmMain::StatusText() const {
+    wchar_t text[512] = {};
+    if (status_) SendMessageW(status_, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+HWND frmMain::GetActiveForm() { return windowMenu_.GetActiveForm(); }
+
+HWND frmMain::FindFirstForm(const std::wstring& tag) { return windowMenu_.FindFirstForm(tag); }
+
+void frmMain::ExecMenu__(const std::wstring& command) {
+    HWND active = GetActiveForm();
+    if (!active) return;
+    const std::wstring tag = GetWindowTag(active);
+    if (tag != L"doc" && tag != L"form") return;
+    if (DocumentWindow* document = DocumentOf(active)) document->ExecuteMenuCommand(command);
+}
+
+void frmMain::SetActiveForm(HWND window) {
+    const std::wstring tag = window ? GetWindowTag(window) : L"";
+    const bool code = tag == L"doc";
+    if (code || !window)
+        for (const wchar_t* name : {L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditFind", L"mnuEditFindNext",
+                                    L"mnuEditReplace", L"mnuEditGoto"})
+            menus_.SetEnabled(name, code);
+    const bool formVisible = tag == L"form";
+    const bool changed = menus_.Find(L"mnuFormat")->visible != formVisible;
+    menus_.SetVisible(L"mnuFormat", formVisible);
+    windowMenu_.CreateWindowMenu(true);
+    ApplyMenuRules(L"mnuEdit");
+    if (changed && window_) RebuildMenuBar();
+    if (settingActive_) return;
+    settingActive_ = true;
+    HWND target = window ? window : GetActiveForm();
+    if (target) {
+        if (DocumentWindow* document = DocumentOf(target)) document->FocusContent(target);
+        else SetFocus(target);
+    }
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    settingActive_ = false;
+}
+
+void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
+    HWND active = GetActiveForm();
+    const std::wstring tag = active ? GetWindowTag(active) : L"";
+    DocumentWindow* document = DocumentOf(active);
+    const bool projectOpen = isProjectOpen && isProjectOpen();
+    if (topMenu == L"mnuFile") {
+        for (const wchar_t* name : {L"mnuFilePrint", L"mnuFilePrintPreview", L"mnuFilePageSetup"}) menus_.SetEnabled(name, false);
+        if (!active) {
+            menus_.SetEnabled(L"mnuFileSave", false);
+            menus_.SetEnabled(L"mnuFileSaveAs", false);
+        } else if (tag == L"doc" || tag == L"form") {
+            menus_.SetEnabled(L"mnuFileSave", true);
+            menus_.SetEnabled(L"mnuFileSaveAs", true);
+        } else if (tag == L"prj") {
+            menus_.SetEnabled(L"mnuFileSave", projectOpen);
+            menus_.SetEnabled(L"mnuFileSaveAs", false);
+        } else {
+            menus_.SetEnabled(L"mnuFileSave", true);
+            menus_.SetEnabled(L"mnuFileSaveAs", false);
+        }
+        menus_.SetEnabled(L"mnuFileCloseProject", projectOpen);
+        menus_.SetEnabled(L"mnuFileSaveProject", projectOpen);
+        menus_.SetEnabled(L"mnuFileSaveAll", projectOpen);
+    } else if (topMenu == L"mnuEdit") {
+        static const wchar_t* const kEditItems[] = {L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditFind",
+                                                    L"mnuEditFindNext", L"mnuEditReplace", L"mnuEditGoto",
+                                                    L"mnuEditSelectAll", L"mnuEditDelete", L"mnuEditZoom",
+                                                    L"mnuEditDuplicate"};
+        if (!active || (tag != L"doc" && tag != L"form" && tag != L"prj")) {
+            for (const wchar_t* name : kEditItems) menus_.SetEnabled(name, false);
+        } else if (tag == L"doc") {
+            menus_.SetEnabled(L"mnuEditGoto", true);
+            menus_.SetEnabled(L"mnuEditZoom", false);
+            if (document) document->UpdateEditMenu(menus_);
+        } else if (tag == L"form") {
+            menus_.SetEnabled(L"mnuEditGoto", false);
+            menus_.SetEnabled(L"mnuEditZoom", true);
+            if (document) document->UpdateEditMenu(menus_);
+        } else {
+            menus_.SetEnabled(L"mnuEditGoto", false);
+            menus_.SetEnabled(L"mnuEditZoom", false);
+            if (document) document->UpdateEditMenu(menus_);
+        }
+    } else if (topMenu == L"mnuFormat") {
+        if (tag == L"form" && document) {
+            document->UpdateFormatMenu(menus_);
+        } else {
+            for (const wchar_t* name : {L"mnuAlign", L"mnuSize", L"mnuFormatFront", L"mnuFormatBack", L"mnuFormatForm",
+                                        L"mnuFormatFullScreen", L"mnuFormatCenter"})
+                menus_.SetEnabled(name, false);
+        }
+    } else if (topMenu == L"mnuWindow") {
+        windowMenu_.CreateWindowMenu(false);
+        MenuItem* first = menus_.Find(L"mnuWindowEl", 0);
+        const bool any = first && first->visible;
+        for (const wchar_t* name : {L"mnuWindowClose", L"mnuWindowCloseAll", L"mnuWindowNext"}) menus_.SetEnabled(name, any);
+    }
+    // Commands whose subsystems are not in the program yet stay disabled.
+    std::function<void(MenuItem&)> disableWaiting = [&](MenuItem& item) {
+        if (IsWaiting(item.name)) item.enabled = false;
+        for (auto& child : item.children) disableWaiting(*child);
+    };
+    if (MenuItem* top = menus_.Find(topMenu)) disableWaiting(*top);
+}
+
+void frmMain::ToggleBar(HWND bar, const wchar_t* item) {
+    const bool show = !IsWindowVisible(bar);
+    ShowWindow(bar, show ? SW_SHOW : SW_HIDE);
+    menus_.SetChecked(item, show);
+    Layout();
+}
+
+void frmMain::HelpWeb() {
+    const std::wstring address = ProductWebAddress();
+    if (address.empty() ||
+        reinterpret_cast<INT_PTR>(ShellExecuteW(window_, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+        CurrentPrompter().Beep();
+}
+
+void frmMain::HelpWhatsNew() {
+    const std::wstring page = ProgramFolder() + L"\\whatsnew.htm";
+    if (GetFileAttributesW(page.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        ShellExecuteW(window_, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
+    CurrentPrompter().Message(window_,
+                              L"There is not file WhatsNew.HTM in your installation directory. Go to\r\n" +
+                                  ProductWebAddress() + L"\r\nto get more information",
+                              kProgramTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+void frmMain::RunCommand(const std::wstring& name, int index) {
+    if (IsWaiting(name)) return;  // routed to subsystems that are not part of the program yet
+    if (EditCommands().count(name)) {
+        ExecMenu__(name);
+    } else if (name == L"mnuFormatFullScreen") {
+        ExecMenu__(L"mnuFormatFull");
+    } else if (name == L"mnuFileSave") {
+        HWND active = GetActiveForm();
+        DocumentWindow* document = DocumentOf(active);
+        const std::wstring tag = active ? GetWindowTag(active) : L"";
+        HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        if (document && (tag == L"doc" || tag == L"form")) document->Save();
+        SetCursor(previous);
+    } else if (name == L"mnuFileExit") {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+    } else if (name == L"mnuViewToolbar") {
+        ToggleBar(toolbar_, L"mnuViewToolbar");
+    } else if (name == L"mnuViewStatusBar") {
+        ToggleBar(status_, L"mnuViewStatusBar");
+    } else if (name == L"mnuWindowClose") {
+        if (HWND window = windowMenu_.FindFormFromWindowMenu(0)) SendMessageW(window, WM_CLOSE, 0, 0);
+    } else if (name == L"mnuWindowNext") {
+        windowMenu_.WhenClickOnWindowMenu(1);
+    } else if (name == L"mnuWindowEl") {
+        windowMenu_.WhenClickOnWindowMenu(index);
+    } else if (name == L"mnuWindowCascade") {
+        SendMessageW(client_, WM_MDICASCADE, 0, 0);
+    } else if (name == L"mnuWindowTileHorizontal") {
+        SendMessageW(client_, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    } else if (name == L"mnuWindowTileVertical") {
+        SendMessageW(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
+    } else if (name == L"mnuWindowArrangeIcons") {
+        SendMessageW(client_, WM_MDIICONARRANGE, 0, 0);
+    } else if (name == L"mnuHelpWeb") {
+        HelpWeb();
+    } else if (name == L"mnuHelpWhatsNew") {
+        HelpWhatsNew();
+    } else if (name == L"mnuHelpTips") {
+        if (showTips) showTips();
+    } else if (name == L"mnuHelpAbout") {
+        CurrentPrompter().Message(window_, L"Quillon\r\nA visual development system for C++ programs on Windows.",
+                                  L"About Quillon", MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void frmMain::OnClose() {
+    if (closing_) return;
+    closing_ = true;
+    SavePlacement();
+    if (onUnload) onUnload();
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+}
+
+LRESULT CALLBACK frmMain::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<frmMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefFrameProcW(window, nullptr, message, w, l);
+    try {
+        return self->Handle(message, w, l);
+    } catch (...) {
+        return DefFrameProcW(window, self->client_, message, w, l);
+    }
+}
+
+LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_SIZE:
+        Layout();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(w) != WA_INACTIVE) OnFirstActivation();
+        break;
+    case WM_INITMENUPOPUP: {
+        HMENU popup = reinterpret_cast<HMENU>(w);
+        if (MenuItem* item = menus_.ItemForPopup(popup)) {
+            if (item->name.rfind(L"mnu", 0) == 0) ApplyMenuRules(item->name);
+            menus_.FillPopup(popup, *item);
+        }
+        return 0;
+    }
+    case WM_COMMAND: {
+        const UINT id = LOWORD(w);
+        if (id >= kToolButtonBase && id < kToolButtonBase + std::size(kToolButtons)) {
+            if (const wchar_t* command = kToolButtons[id - kToolButtonBase].command) RunCommand(command);
+            return 0;
+        }
+        if (MenuItem* item = menus_.FindById(id)) {
+            if (item->enabled) RunCommand(item->name, item->index);
+            return 0;
+        }
+        break;
+    }
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(l);
+        if (header->code == TTN_GETDISPINFOW) {
+            auto* info = reinterpret_cast<NMTTDISPINFOW*>(l);
+            const UINT id = static_cast<UINT>(header->idFrom);
+            if (id >= kToolButtonBase && id < kToolButtonBase + std::size(kToolButtons))
+                info->lpszText = const_cast<LPWSTR>(kToolButtons[id - kToolButtonBase].tip);
+            return 0;
+        }
+        break;
+    }
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    case WM_DESTROY:
+        window_ = nullptr;
+        return 0;
+    default:
+        break;
+    }
+    return DefFrameProcW(window_, client_, message, w, l);
+}
