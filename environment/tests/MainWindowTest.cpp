@@ -1,0 +1,175 @@
+// The main window with real windows: enabling rules, routing, the Window list and placement.
+#include "ShellTestSupport.h"
+
+#include <memory>
+
+#include "shell/DocumentWindow.h"
+#include "shell/WindowMenu.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+class FakeDocument final : public DocumentWindow {
+public:
+    std::vector<std::wstring> commands;
+    int editUpdates = 0, saves = 0;
+    void ExecuteMenuCommand(const std::wstring& command) override { commands.push_back(command); }
+    void UpdateEditMenu(MenuModel&) override { ++editUpdates; }
+    void Save() override { ++saves; }
+};
+
+class MainWindow : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        main = std::make_unique<frmMain>();
+        ASSERT_TRUE(main->Load(GetModuleHandleW(nullptr)));
+        ShowWindow(main->Handle(), SW_SHOW);
+    }
+    void TearDown() override {
+        for (auto& document : documents) AttachDocument(document.first, nullptr);
+        main.reset();
+        ShellTest::TearDown();
+    }
+    // An MDI child with a tag and a fake document behind it; the newest is on top.
+    HWND AddDocument(const std::wstring& caption, const std::wstring& tag) {
+        MDICREATESTRUCTW create{};
+        create.szClass = L"MDICHILDTEST";
+        create.szTitle = caption.c_str();
+        create.hOwner = GetModuleHandleW(nullptr);
+        create.x = create.y = create.cx = create.cy = CW_USEDEFAULT;
+        create.style = WS_VISIBLE;
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSW child{};
+            child.lpfnWndProc = DefMDIChildProcW;
+            child.hInstance = GetModuleHandleW(nullptr);
+            child.lpszClassName = L"MDICHILDTEST";
+            registered = RegisterClassW(&child) != 0;
+        }
+        HWND window = reinterpret_cast<HWND>(SendMessageW(main->ClientWindow(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        SetWindowTag(window, tag);
+        auto document = std::make_unique<FakeDocument>();
+        AttachDocument(window, document.get());
+        documents.emplace_back(window, std::move(document));
+        return window;
+    }
+    FakeDocument& DocumentFor(HWND window) {
+        for (auto& document : documents)
+            if (document.first == window) return *document.second;
+        throw std::runtime_error("no document");
+    }
+    bool Enabled(const wchar_t* name) { return main->Menus().Find(name)->enabled; }
+
+    std::unique_ptr<frmMain> main;
+    std::vector<std::pair<HWND, std::unique_ptr<FakeDocument>>> documents;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, TheMenuTreeHasItsCaptionsKeysAndHiddenItems) {
+    MenuModel& menus = main->Menus();
+    struct Case { const wchar_t* name; const wchar_t* caption; const wchar_t* shortcut; };
+    const Case cases[] = {
+        {L"mnuFileNew", L"&New", L"Ctrl+N"},        {L"mnuFileSaveAs", L"Save &As...", L""},
+        {L"mnuFileProperties", L"Propert&ies", L"F4"}, {L"mnuEditDelete", L"&Delete", L"Del"},
+        {L"mnuFormatFullScreen", L"Form to full s&creen", L""}, {L"mnuViewOutput", L"&Output", L"Ctrl+B"},
+        {L"mnuWindowNext", L"&Next", L"Ctrl+F6"},   {L"mnuHelpQuillon", L"&Quillon help", L"Shift+F1"},
+    };
+    for (const Case& c : cases) {
+        MenuItem* item = menus.Find(c.name);
+        ASSERT_TRUE(item) << std::wstring(c.name).size();
+        EXPECT_EQ(item->caption, c.caption);
+        EXPECT_EQ(item->shortcut, c.shortcut);
+    }
+    for (const wchar_t* hidden : {L"mnuFileBar6", L"mnuUserProjectSep", L"mnuToolsSep", L"mnuWindowSep", L"mnuFormat"})
+        EXPECT_FALSE(menus.Find(hidden)->visible) << hidden;
+    EXPECT_TRUE(menus.Find(L"mnuViewToolbar")->checked);
+    EXPECT_EQ(main->StatusText(), L"Ready");
+}
+
+TEST_F(MainWindow, EnablingRulesFollowTheActiveDocument) {
+    // No document: Edit and Save are off, F1 has no document to go to.
+    main->ApplyMenuRules(L"mnuEdit");
+    main->ApplyMenuRules(L"mnuFile");
+    for (const wchar_t* name : {L"mnuEditCut", L"mnuEditGoto", L"mnuEditZoom", L"mnuEditSelectAll"}) EXPECT_FALSE(Enabled(name));
+    EXPECT_FALSE(Enabled(L"mnuFileSave"));
+    EXPECT_FALSE(Enabled(L"mnuFilePrint"));
+
+    HWND code = AddDocument(L"main.cpp", L"doc");
+    main->SetActiveForm(code);
+    main->ApplyMenuRules(L"mnuEdit");
+    main->ApplyMenuRules(L"mnuFile");
+    EXPECT_TRUE(Enabled(L"mnuEditGoto"));
+    EXPECT_FALSE(Enabled(L"mnuEditZoom"));
+    EXPECT_GT(DocumentFor(code).editUpdates, 0);
+    EXPECT_TRUE(Enabled(L"mnuFileSave"));
+    EXPECT_TRUE(Enabled(L"mnuFileSaveAs"));
+    EXPECT_FALSE(main->Menus().Find(L"mnuFormat")->visible);
+
+    HWND form = AddDocument(L"frmMain.form", L"form");
+    main->SetActiveForm(form);
+    main->ApplyMenuRules(L"mnuEdit");
+    EXPECT_FALSE(Enabled(L"mnuEditGoto"));
+    EXPECT_TRUE(Enabled(L"mnuEditZoom"));
+    EXPECT_TRUE(main->Menus().Find(L"mnuFormat")->visible);  // only while a form is active
+
+    HWND project = AddDocument(L"Project", L"prj");
+    main->SetActiveForm(project);
+    main->ApplyMenuRules(L"mnuFile");
+    main->ApplyMenuRules(L"mnuEdit");
+    EXPECT_FALSE(Enabled(L"mnuFileSave"));  // no project open
+    EXPECT_FALSE(Enabled(L"mnuFileSaveAs"));
+    EXPECT_FALSE(Enabled(L"mnuEditZoom"));
+    main->isProjectOpen = [] { return true; };
+    main->ApplyMenuRules(L"mnuFile");
+    EXPECT_TRUE(Enabled(L"mnuFileSave"));
+    EXPECT_FALSE(Enabled(L"mnuFileSaveProject"));  // the project component is not part of the program yet
+}
+
+TEST_F(MainWindow, CommandsReachTheActiveDocumentByName) {
+    HWND code = AddDocument(L"main.cpp", L"doc");
+    main->SetActiveForm(code);
+    main->RunCommand(L"mnuEditCut");
+    main->RunCommand(L"mnuFormatFullScreen");
+    main->RunCommand(L"mnuFileSave");
+    EXPECT_EQ(DocumentFor(code).commands, (std::vector<std::wstring>{L"mnuEditCut", L"mnuFormatFull"}));
+    EXPECT_EQ(DocumentFor(code).saves, 1);
+    main->RunCommand(L"mnuHelpWhatsNew");
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text,
+              L"There is not file WhatsNew.HTM in your installation directory. Go to\r\n" + ProductWebAddress() +
+                  L"\r\nto get more information");
+}
+
+TEST_F(MainWindow, TheWindowListShowsNineAndTheFirstIsActive) {
+    std::vector<HWND> windows;
+    for (int i = 0; i < 10; ++i) windows.push_back(AddDocument(L"file" + std::to_wstring(i) + L".cpp", L"doc"));
+    main->WindowList().CreateWindowMenu(true);
+    MenuModel& menus = main->Menus();
+    EXPECT_EQ(menus.Find(L"mnuWindowEl", 0)->caption, L"&1 file9.cpp");
+    EXPECT_TRUE(menus.Find(L"mnuWindowEl", 8)->visible);
+    EXPECT_FALSE(menus.Find(L"mnuWindowEl", 9)->visible);
+    EXPECT_EQ(main->GetActiveForm(), windows[9]);
+    main->ApplyMenuRules(L"mnuWindow");
+    EXPECT_TRUE(Enabled(L"mnuWindowNext"));
+    main->RunCommand(L"mnuWindowNext");
+    EXPECT_EQ(main->GetActiveForm(), windows[8]);
+    main->RunCommand(L"mnuWindowClose");
+    EXPECT_FALSE(IsWindow(windows[8]));
+    main->WindowList().CreateWindowMenu(true);
+    EXPECT_EQ(main->FindFirstForm(L"doc"), main->GetActiveForm());
+}
+
+TEST_F(MainWindow, PlacementIsSavedInTwipsButNotWhenMinimised) {
+    MoveWindow(main->Handle(), 20, 30, 400, 300, TRUE);
+    main->SavePlacement();
+    const SettingsStore& settings = SettingsStore::Instance();
+    EXPECT_EQ(settings.GetLong(L"Settings", L"MainLeft", 0), 300);
+    EXPECT_EQ(settings.GetLong(L"Settings", L"MainTop", 0), 450);
+    EXPECT_EQ(settings.GetLong(L"Settings", L"MainWidth", 0), 6000);
+    EXPECT_EQ(settings.GetLong(L"Settings", L"MainHeight", 0), 4500);
+    ShowWindow(main->Handle(), SW_MINIMIZE);
+    main->SavePlacement();
+    EXPECT_EQ(settings.GetLong(L"Settings", L"MainLeft", 0), 300);
+}

@@ -1,0 +1,106 @@
+// Start-up as the program runs it, with the start page answered by the test.
+#include "ShellTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "shell/Application.h"
+#include "shell/Association.h"
+#include "shell/ErrorReporter.h"
+#include "shell/Tips.h"
+
+namespace {
+
+std::string ReadFile(const std::wstring& path) {
+    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::wstring ClassesValue(const std::wstring& key) {
+    wchar_t value[512] = {};
+    LONG size = sizeof value;
+    return RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), value, &size) == ERROR_SUCCESS ? value : L"<missing>";
+}
+
+}  // namespace
+
+TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
+    SettingsStore::Instance().SaveLong(L"Options", L"Show Tips at Startup", 0);
+    QuillonApplication& application = QuillonApplication::Instance();
+    bool firstChoiceEnabled = true;
+    application.runStartPage = [&](frmStartPage& page) {
+        firstChoiceEnabled = page.IsChoiceEnabled(0);
+        page.Choose(3);
+        return page.Result();
+    };
+    application.Main(GetModuleHandleW(nullptr), L"");
+    EXPECT_EQ(application.created, (std::vector<std::wstring>{L"frmSplash", L"frmDraw", L"frmMain", L"frmTip"}));
+    EXPECT_FALSE(firstChoiceEnabled);  // the recent-files list is empty
+    EXPECT_EQ(SettingsStore::Instance().GetString(L"General", L"Version"), L"1.00.0001");
+    EXPECT_EQ(SettingsStore::Instance().GetString(L"General", L"InstallPath"), ProgramFolder());
+    EXPECT_NE(ReadFile(ProgramFolder() + L"\\Quillon.log").find("Information: Application start"), std::string::npos);
+    ASSERT_TRUE(application.TipWindow());
+    EXPECT_FALSE(IsWindowVisible(application.TipWindow()->Handle()));  // "Show Tips at Startup" is 0
+    EXPECT_FALSE(application.TipWindow()->ShowAtStartupChecked());
+    EXPECT_EQ(ClassesValue(L".qcp"), L"Quillon");
+    EXPECT_EQ(ClassesValue(L"Quillon\\Shell\\Open\\Command"), ProgramFolder() + L"\\Quillon.exe %1");
+    EXPECT_TRUE(prompter.shown.empty());
+    SendMessageW(application.MainWindow()->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(application.MainWindow()->Handle(), nullptr);
+}
+
+TEST_F(ShellTest, CommandLineArgumentsOpenProjectsAndExistingFiles) {
+    QuillonApplication& application = QuillonApplication::Instance();
+    std::vector<std::wstring> opened;
+    application.openProject = [&](const std::wstring& path) { opened.push_back(L"project " + path); };
+    application.openDocument = [&](const std::wstring& path) { opened.push_back(L"document " + path); };
+    SettingsStore::Instance().SaveLong(L"Options", L"Show Tips at Startup", 0);
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    application.Main(GetModuleHandleW(nullptr), std::wstring(L"a.QCP ") + exe + L" C:\\no such\\file.cpp");
+    EXPECT_EQ(opened, (std::vector<std::wstring>{L"project a.QCP", std::wstring(L"document ") + exe}));
+    SendMessageW(application.MainWindow()->Handle(), WM_CLOSE, 0, 0);
+    application.openProject = nullptr;
+    application.openDocument = nullptr;
+}
+
+TEST(Tips, ReadsNonEmptyLinesAndPicksAnotherOne) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring path = std::wstring(temp) + L"tips_test.txt";
+    {
+        std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
+        out << "First tip\r\n\r\n   \r\nSecond tip\r\nThird tip";
+    }
+    TipList tips;
+    ASSERT_TRUE(tips.Load(path));
+    EXPECT_EQ(tips.Tips(), (std::vector<std::wstring>{L"First tip", L"Second tip", L"Third tip"}));
+    std::mt19937 random(7);
+    int current = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int next = tips.PickOther(current, random);
+        EXPECT_NE(next, current);
+        current = next;
+    }
+    DeleteFileW(path.c_str());
+    EXPECT_FALSE(tips.Load(path));
+    EXPECT_EQ(TipList::MissingFileText(),
+              L"That the TIPOFDAY.TXT file was not found? \r\n\r\nCreate a text file named TIPOFDAY.TXT using NotePad "
+              L"with 1 tip per line. Then place it in the same directory as the application. ");
+}
+
+TEST(StartPage, ChoicesAndTheSystemMenuClose) {
+    frmStartPage page;
+    ASSERT_TRUE(page.Create(GetModuleHandleW(nullptr), nullptr));
+    page.EnableChoice(0, false);
+    page.Choose(0);  // disabled: nothing happens
+    EXPECT_EQ(page.Result(), -1);
+    page.Choose(2);
+    EXPECT_EQ(page.Result(), 2);
+    SendMessageW(page.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(page.Result(), -1);
+    EXPECT_TRUE(IsWindow(page.Handle()));  // the close is cancelled: the page only hides
+    page.Destroy();
+}
