@@ -3,6 +3,7 @@
 
 #include "shell/Association.h"
 #include "shell/CommandLine.h"
+#include "shell/CommonDialog.h"
 #include "shell/ErrorReporter.h"
 #include "shell/EventLog.h"
 #include "shell/Settings.h"
@@ -142,6 +143,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             tip_ = std::make_unique<frmTip>();
             if (!tip_->Load(instance, main_ ? main_->Handle() : nullptr)) throw QuillonError(5, L"The tip window could not be created");
             created.push_back(L"frmTip");
+            mdlCommonDialog::SetDialogOwner(tip_->Handle());
             if (main_) main_->showTips = [this] { tip_->ShowModal(); };
             tip_->ShowAtStartup();
         },

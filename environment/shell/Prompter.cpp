@@ -1,5 +1,11 @@
 #include "shell/Prompter.h"
 
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 SystemPrompter g_system;
 Prompter* g_current = &g_system;
@@ -11,4 +17,58 @@ Prompter* SetPrompter(Prompter* prompter) {
     Prompter* previous = g_current;
     g_current = prompter ? prompter : &g_system;
     return previous;
+}
+
+std::wstring SystemPrompter::FileDialog(const FileDialogRequest& request) {
+    std::vector<wchar_t> buffer(request.bufferSize + 1, L'\0');
+    request.proposed.copy(buffer.data(), std::min(request.proposed.size(), request.bufferSize));
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = request.owner;
+    dialog.lpstrFilter = request.filter.c_str();
+    dialog.lpstrFile = buffer.data();
+    dialog.nMaxFile = static_cast<DWORD>(request.bufferSize);
+    dialog.lpstrTitle = request.title.c_str();
+    dialog.lpstrInitialDir = request.folder.empty() ? nullptr : request.folder.c_str();
+    dialog.Flags = request.flags | OFN_EXPLORER;
+    const BOOL chosen = request.kind == FileDialogRequest::Kind::Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    if (!chosen) return L"";
+    // A multiple selection is the folder and the names, each ended by a NUL.
+    size_t end = 0;
+    while (end + 1 < buffer.size() && !(buffer[end] == L'\0' && buffer[end + 1] == L'\0')) ++end;
+    return std::wstring(buffer.data(), end + 1 < buffer.size() ? end + 1 : end);
+}
+
+bool SystemPrompter::FontDialog(HWND owner, LOGFONTW& font) {
+    CHOOSEFONTW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpLogFont = &font;
+    dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    return ChooseFontW(&dialog) != FALSE;
+}
+
+bool SystemPrompter::ColorDialog(HWND owner, COLORREF& color) {
+    static COLORREF custom[16] = {};
+    CHOOSECOLORW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.rgbResult = color;
+    dialog.lpCustColors = custom;
+    dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!ChooseColorW(&dialog)) return false;
+    color = dialog.rgbResult;
+    return true;
+}
+
+std::wstring SystemPrompter::FolderDialog(HWND owner, const std::wstring&) {
+    BROWSEINFOW browse{};
+    browse.hwndOwner = owner;
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+    if (!chosen) return L"";
+    wchar_t path[MAX_PATH] = {};
+    SHGetPathFromIDListW(chosen, path);
+    CoTaskMemFree(chosen);
+    return path;
 }

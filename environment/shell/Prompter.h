@@ -7,9 +7,27 @@
 
 #include <string>
 
+// One file dialog as the environment asks for it.
+struct FileDialogRequest {
+    enum class Kind { Open, OpenMultiple, Save };
+    Kind kind = Kind::Open;
+    HWND owner = nullptr;
+    std::wstring filter;  // Windows form: pairs separated by NULs, ended by two
+    std::wstring title;
+    std::wstring folder;
+    std::wstring proposed;
+    DWORD flags = 0;      // OFN_ flags
+    size_t bufferSize = 256;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
+    // The raw result: a path, a multiple selection ("folder\0name\0name\0"), or empty.
+    virtual std::wstring FileDialog(const FileDialogRequest& request) = 0;
+    virtual bool FontDialog(HWND owner, LOGFONTW& font) = 0;
+    virtual bool ColorDialog(HWND owner, COLORREF& color) = 0;
+    virtual std::wstring FolderDialog(HWND owner, const std::wstring& start) = 0;
     // Returns the button pressed (IDOK, IDYES, IDABORT, ...).
     virtual int Message(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) = 0;
     virtual void Beep() = 0;
@@ -17,6 +35,10 @@ public:
 
 class SystemPrompter final : public Prompter {
 public:
+    std::wstring FileDialog(const FileDialogRequest& request) override;
+    bool FontDialog(HWND owner, LOGFONTW& font) override;
+    bool ColorDialog(HWND owner, COLORREF& color) override;
+    std::wstring FolderDialog(HWND owner, const std::wstring& start) override;
     int Message(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) override {
         return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
     }

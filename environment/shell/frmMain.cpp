@@ -7,6 +7,7 @@
 #include <set>
 
 #include "shell/CommandLine.h"
+#include "shell/CommonDialog.h"
 #include "shell/DocumentWindow.h"
 #include "shell/ErrorReporter.h"
 #include "shell/MainMenuTree.h"
@@ -407,6 +408,8 @@ void frmMain::RunCommand(const std::wstring& name, int index) {
         HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         if (document && (tag == L"doc" || tag == L"form")) document->Save();
         SetCursor(previous);
+    } else if (name == L"mnuFileSaveAs") {
+        SaveAs();
     } else if (name == L"mnuFileExit") {
         PostMessageW(window_, WM_CLOSE, 0, 0);
     } else if (name == L"mnuViewToolbar") {
@@ -437,6 +440,23 @@ void frmMain::RunCommand(const std::wstring& name, int index) {
         CurrentPrompter().Message(window_, L"Quillon\r\nA visual development system for C++ programs on Windows.",
                                   L"About Quillon", MB_OK | MB_ICONINFORMATION);
     }
+}
+
+void frmMain::SaveAs() {
+    HWND active = GetActiveForm();
+    const std::wstring tag = active ? GetWindowTag(active) : L"";
+    DocumentWindow* document = DocumentOf(active);
+    if (!document || (tag != L"doc" && tag != L"form")) return;
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    const std::wstring name =
+        mdlCommonDialog::SaveDialog(L"All files (*.*)|*.*", L"Save file as...", folder, document->FileName(), active);
+    if (!name.empty()) {
+        document->SaveAs(name);
+        if (tag == L"doc") SetWindowTextW(active, ExtractFilename(name).c_str());
+    }
+    SetCursor(previous);
 }
 
 void frmMain::OnClose() {

@@ -60,6 +60,7 @@ private:
     void RestorePlacement();
     void OnFirstActivation();
     void OnClose();
+    void SaveAs();
     void HelpWeb();
     void HelpWhatsNew();
     void ToggleBar(HWND bar, const wchar_t* item);

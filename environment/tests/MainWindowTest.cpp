@@ -16,6 +16,9 @@ public:
     void ExecuteMenuCommand(const std::wstring& command) override { commands.push_back(command); }
     void UpdateEditMenu(MenuModel&) override { ++editUpdates; }
     void Save() override { ++saves; }
+    std::wstring FileName() const override { return L"C:\\src\\old.cpp"; }
+    void SaveAs(const std::wstring& name) override { savedAs = name; }
+    std::wstring savedAs;
 };
 
 class MainWindow : public ShellTest {
@@ -172,4 +175,18 @@ TEST_F(MainWindow, PlacementIsSavedInTwipsButNotWhenMinimised) {
     ShowWindow(main->Handle(), SW_MINIMIZE);
     main->SavePlacement();
     EXPECT_EQ(settings.GetLong(L"Settings", L"MainLeft", 0), 300);
+}
+
+TEST_F(MainWindow, SaveAsAsksForANameAndRenamesTheCodeWindow) {
+    HWND code = AddDocument(L"old.cpp", L"doc");
+    main->SetActiveForm(code);
+    prompter.fileAnswers = {L"C:\\src\\renamed.cpp"};
+    main->RunCommand(L"mnuFileSaveAs");
+    ASSERT_EQ(prompter.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompter.fileDialogs[0].title, L"Save file as...");
+    EXPECT_EQ(prompter.fileDialogs[0].proposed, L"C:\\src\\old.cpp");
+    EXPECT_EQ(DocumentFor(code).savedAs, L"C:\\src\\renamed.cpp");
+    wchar_t caption[64] = {};
+    GetWindowTextW(code, caption, 64);
+    EXPECT_STREQ(caption, L"renamed.cpp");
 }

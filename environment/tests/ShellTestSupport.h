@@ -20,6 +20,22 @@ public:
     std::vector<Shown> shown;
     std::deque<int> answers;
     int beeps = 0;
+    std::vector<FileDialogRequest> fileDialogs;
+    std::deque<std::wstring> fileAnswers;
+
+    std::wstring FileDialog(const FileDialogRequest& request) override {
+        fileDialogs.push_back(request);
+        if (fileAnswers.empty()) return L"";
+        std::wstring answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+    bool FontDialog(HWND, LOGFONTW&) override { return false; }
+    bool ColorDialog(HWND, COLORREF& color) override {
+        color = RGB(1, 2, 3);
+        return true;
+    }
+    std::wstring FolderDialog(HWND, const std::wstring& start) override { return start + L"\\chosen"; }
 
     int Message(HWND, const std::wstring& text, const std::wstring& caption, UINT flags) override {
         shown.push_back({text, caption, flags});
