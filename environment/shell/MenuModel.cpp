@@ -55,6 +55,13 @@ void MenuModel::FillPopup(HMENU menu, MenuItem& item) {
             AppendMenuW(menu, MF_POPUP | MF_STRING | state, reinterpret_cast<UINT_PTR>(BuildPopup(*child)), text.c_str());
         } else {
             AppendMenuW(menu, MF_STRING | state, child->id, text.c_str());
+            if (HBITMAP picture = images_ && &item != &root_ ? images_(child->name) : nullptr) {
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_BITMAP;
+                info.hbmpItem = picture;
+                SetMenuItemInfoW(menu, child->id, FALSE, &info);
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     void FillPopup(HMENU menu, MenuItem& item);
     MenuItem* ItemForPopup(HMENU menu);
 
+    // Gives menu items the picture keyed by their name, when there is one.
+    void SetImageSource(std::function<HBITMAP(const std::wstring&)> source) { images_ = std::move(source); }
+
     void SetEnabled(const std::wstring& name, bool enabled, int index = -1);
     void SetVisible(const std::wstring& name, bool visible, int index = -1);
     void SetChecked(const std::wstring& name, bool checked, int index = -1);
@@ -53,4 +57,5 @@ private:
     MenuItem root_;
     UINT nextId_ = 1000;
     std::vector<std::pair<HMENU, MenuItem*>> popups_;
+    std::function<HBITMAP(const std::wstring&)> images_;
 };

@@ -106,6 +106,7 @@ bool frmMain::IsWaiting(const std::wstring& name) {
 frmMain::frmMain() {
     BuildMainMenuTree(menus_);
     BuildPopupMenus(popups_);
+    menus_.SetImageSource([this](const std::wstring& name) { return images_.MenuBitmap(name); });
 }
 
 frmMain::~frmMain() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/MRUList.h"
+#include "shell/MenuImages.h"
 #include "shell/MenuModel.h"
 #include "shell/WindowMenu.h"
 
@@ -28,6 +29,7 @@ public:
     MenuModel& Menus() { return menus_; }
     MenuModel& Popups() { return popups_; }
     clsMRUList& RecentFiles() { return mru_; }
+    MenuImages& Images() { return images_; }
     mdlWindowMenu& WindowList() { return windowMenu_; }
 
     // Commands by menu item name (index for item arrays).
@@ -75,6 +77,7 @@ private:
     HACCEL accelerators_ = nullptr;
     MenuModel menus_;
     MenuModel popups_;
+    MenuImages images_;
     MainWindowSource windowSource_{nullptr};
     mdlWindowMenu windowMenu_{menus_, windowSource_};
     clsMRUList mru_;

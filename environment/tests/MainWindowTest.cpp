@@ -190,3 +190,15 @@ TEST_F(MainWindow, SaveAsAsksForANameAndRenamesTheCodeWindow) {
     GetWindowTextW(code, caption, 64);
     EXPECT_STREQ(caption, L"renamed.cpp");
 }
+
+TEST_F(MainWindow, TheMenuImageListHasEveryKey) {
+    for (const wchar_t* key :
+         {L"mnuFileOpen", L"mnuFileNew", L"mnuFileSave", L"mnuFileExit", L"mnuWindowCascade", L"mnuEditCopy",
+          L"mnuEditCut", L"mnuEditDelete", L"mnuHelpContents", L"mnuWindowTileVertical", L"mnuEditPaste",
+          L"mnuFileFind", L"mnuFilePrint", L"mnuFileProperties", L"mnuFileSaveAll", L"mnuViewToolbox", L"mnuEditUndo",
+          L"mnuWindowTileHorizontal", L"mnuEditFind", L"FILE_IMPLEMENT", L"FILE_DEF", L"FILE_OTHER", L"mnuHelpSearch",
+          L"mnuViewProjectExplorer", L"Hourglass"})
+        EXPECT_GE(main->Images().Index(key), 0) << std::string(key, key + wcslen(key));
+    EXPECT_EQ(main->Images().Index(L"nothing"), -1);
+    EXPECT_TRUE(main->Images().MenuBitmap(L"mnuFileOpen"));
+}

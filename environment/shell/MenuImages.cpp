@@ -1,0 +1,128 @@
+#include "shell/MenuImages.h"
+
+namespace {
+
+// The pictures the system's standard toolbar strip has, by key.
+struct StandardImage {
+    const wchar_t* key;
+    int image;
+};
+
+const StandardImage kStandard[] = {
+    {L"mnuFileOpen", STD_FILEOPEN},   {L"mnuFileNew", STD_FILENEW},     {L"mnuFileSave", STD_FILESAVE},
+    {L"mnuEditCopy", STD_COPY},       {L"mnuEditCut", STD_CUT},         {L"mnuEditDelete", STD_DELETE},
+    {L"mnuHelpContents", STD_HELP},   {L"mnuEditPaste", STD_PASTE},     {L"mnuFileFind", STD_FIND},
+    {L"mnuFilePrint", STD_PRINT},     {L"mnuFileProperties", STD_PROPERTIES}, {L"mnuFileSaveAll", STD_FILESAVE},
+    {L"mnuEditUndo", STD_UNDO},       {L"mnuEditFind", STD_FIND},       {L"mnuHelpSearch", STD_FIND},
+};
+
+// Draws a small glyph for the keys the standard strip has no picture for.
+HBITMAP DrawGlyph(const std::wstring& key) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, MenuImages::kSize, MenuImages::kSize);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    RECT all{0, 0, MenuImages::kSize, MenuImages::kSize};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    auto box = [&](int l, int t, int r, int b, COLORREF fill) {
+        HBRUSH brush = CreateSolidBrush(fill);
+        RECT area{l, t, r, b};
+        FillRect(dc, &area, brush);
+        FrameRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        DeleteObject(brush);
+    };
+    if (key == L"FILE_IMPLEMENT" || key == L"FILE_DEF" || key == L"FILE_OTHER") {
+        box(3, 1, 13, 15, RGB(255, 255, 255));
+        const COLORREF mark = key == L"FILE_IMPLEMENT" ? RGB(0, 90, 200) : key == L"FILE_DEF" ? RGB(200, 60, 0) : RGB(120, 120, 120);
+        for (int y = 4; y < 13; y += 3) box(5, y, 11, y + 1, mark);
+    } else if (key == L"Hourglass") {
+        for (int y = 2; y < 14; ++y) {
+            const int half = y < 8 ? 7 - (y - 2) : (y - 8) + 1;
+            box(8 - half, y, 8 + half, y + 1, RGB(230, 200, 80));
+        }
+    } else if (key == L"mnuWindowCascade") {
+        box(1, 1, 11, 9, RGB(180, 200, 240));
+        box(5, 6, 15, 14, RGB(180, 200, 240));
+    } else if (key == L"mnuWindowTileHorizontal") {
+        box(1, 1, 15, 7, RGB(180, 200, 240));
+        box(1, 9, 15, 15, RGB(180, 200, 240));
+    } else if (key == L"mnuWindowTileVertical") {
+        box(1, 1, 7, 15, RGB(180, 200, 240));
+        box(9, 1, 15, 15, RGB(180, 200, 240));
+    } else if (key == L"mnuViewToolbox") {
+        box(1, 4, 15, 14, RGB(200, 120, 40));
+    } else if (key == L"mnuViewProjectExplorer") {
+        box(1, 1, 7, 6, RGB(240, 220, 120));
+        box(5, 8, 11, 13, RGB(240, 220, 120));
+    } else {  // mnuFileExit and anything else
+        box(3, 2, 13, 14, RGB(220, 220, 220));
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+}  // namespace
+
+MenuImages::MenuImages() {
+    list_ = ImageList_Create(kSize, kSize, ILC_COLOR24 | ILC_MASK, 32, 8);
+    HBITMAP strip = static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(L"comctl32.dll"), MAKEINTRESOURCEW(IDB_STD_SMALL_COLOR), IMAGE_BITMAP, 0, 0, 0));
+    int first = -1;
+    if (strip) {
+        first = ImageList_AddMasked(list_, strip, RGB(192, 192, 192));
+        DeleteObject(strip);
+    }
+    for (const StandardImage& image : kStandard)
+        if (first >= 0) keys_[image.key] = first + image.image;
+    for (const wchar_t* key : {L"mnuFileExit", L"mnuWindowCascade", L"mnuWindowTileVertical", L"mnuViewToolbox",
+                               L"mnuWindowTileHorizontal", L"FILE_IMPLEMENT", L"FILE_DEF", L"FILE_OTHER",
+                               L"mnuViewProjectExplorer", L"Hourglass"}) {
+        HBITMAP glyph = DrawGlyph(key);
+        Add(key, glyph);
+        DeleteObject(glyph);
+    }
+    // Keys whose picture failed to load from the strip still get one.
+    for (const StandardImage& image : kStandard)
+        if (!keys_.count(image.key)) {
+            HBITMAP glyph = DrawGlyph(image.key);
+            Add(image.key, glyph);
+            DeleteObject(glyph);
+        }
+}
+
+MenuImages::~MenuImages() {
+    for (auto& [key, bitmap] : menuBitmaps_) DeleteObject(bitmap);
+    if (list_) ImageList_Destroy(list_);
+}
+
+int MenuImages::Index(const std::wstring& key) const {
+    const auto found = keys_.find(key);
+    return found == keys_.end() ? -1 : found->second;
+}
+
+int MenuImages::Add(const std::wstring& key, HBITMAP bitmap) {
+    const int index = ImageList_Add(list_, bitmap, nullptr);
+    if (index >= 0) keys_[key] = index;
+    return index;
+}
+
+HBITMAP MenuImages::MenuBitmap(const std::wstring& key) {
+    const auto cached = menuBitmaps_.find(key);
+    if (cached != menuBitmaps_.end()) return cached->second;
+    const int index = Index(key);
+    if (index < 0) return nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kSize, kSize);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    RECT all{0, 0, kSize, kSize};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+    ImageList_Draw(list_, index, dc, 0, 0, ILD_TRANSPARENT);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    menuBitmaps_[key] = bitmap;
+    return bitmap;
+}

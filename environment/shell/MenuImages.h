@@ -1,0 +1,32 @@
+// imgMenu: the keyed pictures of the menus. Document windows take their icons from it, the
+// status bar its hourglass, and add-ins add their toolbar pictures to it.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <map>
+#include <string>
+
+class MenuImages {
+public:
+    MenuImages();
+    ~MenuImages();
+    MenuImages(const MenuImages&) = delete;
+    MenuImages& operator=(const MenuImages&) = delete;
+
+    HIMAGELIST Handle() const { return list_; }
+    // The image of a key, or -1.
+    int Index(const std::wstring& key) const;
+    // Adds (or replaces) a keyed picture; returns its index.
+    int Add(const std::wstring& key, HBITMAP bitmap);
+    // A bitmap of the key's picture for a menu item (owned by this object), or null.
+    HBITMAP MenuBitmap(const std::wstring& key);
+
+    static constexpr int kSize = 16;
+
+private:
+    HIMAGELIST list_ = nullptr;
+    std::map<std::wstring, int> keys_;
+    std::map<std::wstring, HBITMAP> menuBitmaps_;
+};
