@@ -1,0 +1,250 @@
+#include "TextBuffer.h"
+
+#include <algorithm>
+
+namespace tintpad {
+
+TextBuffer::TextBuffer() : lines_(1) {}
+
+void TextBuffer::SetText(const std::wstring& text) {
+    lines_.clear();
+    lines_.emplace_back();
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\n') continue;
+        const size_t end = (i > start && text[i - 1] == L'\r') ? i - 1 : i;
+        lines_.back().assign(text, start, end - start);
+        lines_.emplace_back();
+        start = i + 1;
+    }
+    lines_.back().assign(text, start, std::wstring::npos);
+    if (!lines_.back().empty() && lines_.back().back() == L'\r') lines_.back().pop_back();
+    undo_.clear();
+    redo_.clear();
+    joinable_ = false;
+    changeCount_ = cleanAt_ = 0;
+    firstChangedLine_ = 0;
+    lastChangedLine_ = LineCount() - 1;
+}
+
+std::wstring TextBuffer::Text(const wchar_t* lineBreak) const {
+    size_t size = 0;
+    const size_t breakLength = std::char_traits<wchar_t>::length(lineBreak);
+    for (const auto& line : lines_) size += line.size() + breakLength;
+    std::wstring text;
+    text.reserve(size);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i) text += lineBreak;
+        text += lines_[i];
+    }
+    return text;
+}
+
+Position TextBuffer::Clamp(Position position) const {
+    position.line = std::clamp(position.line, 0, LineCount() - 1);
+    position.column = std::clamp(position.column, 0, static_cast<int>(Line(position.line).size()));
+    return position;
+}
+
+Position TextBuffer::End() const {
+    return Position{LineCount() - 1, static_cast<int>(lines_.back().size())};
+}
+
+std::wstring TextBuffer::GetRange(Position from, Position to) const {
+    from = Clamp(from);
+    to = Clamp(to);
+    if (to < from) std::swap(from, to);
+    if (from.line == to.line)
+        return Line(from.line).substr(static_cast<size_t>(from.column), static_cast<size_t>(to.column - from.column));
+    std::wstring text = Line(from.line).substr(static_cast<size_t>(from.column));
+    for (int line = from.line + 1; line < to.line; ++line) {
+        text += L'\n';
+        text += Line(line);
+    }
+    text += L'\n';
+    text += Line(to.line).substr(0, static_cast<size_t>(to.column));
+    return text;
+}
+
+void TextBuffer::NoteChangedLines(int from, int to, int shift) {
+    if (firstChangedLine_ < 0) {
+        firstChangedLine_ = from;
+        lastChangedLine_ = to;
+        return;
+    }
+    if (lastChangedLine_ > from) lastChangedLine_ = std::max(from, lastChangedLine_ + shift);
+    firstChangedLine_ = std::min(firstChangedLine_, from);
+    lastChangedLine_ = std::max(lastChangedLine_, to);
+}
+
+bool TextBuffer::TakeChangedLines(int* first, int* last) {
+    if (firstChangedLine_ < 0) return false;
+    *first = firstChangedLine_;
+    *last = std::min(lastChangedLine_, LineCount() - 1);
+    firstChangedLine_ = lastChangedLine_ = -1;
+    return true;
+}
+
+Position TextBuffer::RawInsert(Position at, const std::wstring& text) {
+    at = Clamp(at);
+    std::wstring& line = lines_[static_cast<size_t>(at.line)];
+    const size_t firstBreak = text.find(L'\n');
+    if (firstBreak == std::wstring::npos) {
+        NoteChangedLines(at.line, at.line, 0);
+        line.insert(static_cast<size_t>(at.column), text);
+        return Position{at.line, at.column + static_cast<int>(text.size())};
+    }
+    // Split the line: the tail moves to the end of the inserted text.
+    const std::wstring tail = line.substr(static_cast<size_t>(at.column));
+    line.erase(static_cast<size_t>(at.column));
+    line += text.substr(0, firstBreak);
+    std::vector<std::wstring> added;
+    size_t start = firstBreak + 1;
+    for (;;) {
+        const size_t next = text.find(L'\n', start);
+        if (next == std::wstring::npos) {
+            added.push_back(text.substr(start));
+            break;
+        }
+        added.push_back(text.substr(start, next - start));
+        start = next + 1;
+    }
+    const Position end{at.line + static_cast<int>(added.size()), static_cast<int>(added.back().size())};
+    added.back() += tail;
+    NoteChangedLines(at.line, end.line, static_cast<int>(added.size()));
+    lines_.insert(lines_.begin() + at.line + 1, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    return end;
+}
+
+void TextBuffer::RawErase(Position from, Position to) {
+    from = Clamp(from);
+    to = Clamp(to);
+    if (to < from) std::swap(from, to);
+    NoteChangedLines(from.line, from.line, from.line - to.line);
+    std::wstring& first = lines_[static_cast<size_t>(from.line)];
+    if (from.line == to.line) {
+        first.erase(static_cast<size_t>(from.column), static_cast<size_t>(to.column - from.column));
+        return;
+    }
+    first.erase(static_cast<size_t>(from.column));
+    first += Line(to.line).substr(static_cast<size_t>(to.column));
+    lines_.erase(lines_.begin() + from.line + 1, lines_.begin() + to.line + 1);
+}
+
+void TextBuffer::BeginCompound() {
+    if (compoundDepth_++ == 0) compoundStarted_ = false;
+}
+
+void TextBuffer::EndCompound() {
+    if (compoundDepth_ > 0) --compoundDepth_;
+    joinable_ = false;
+}
+
+void TextBuffer::Record(Change change, EditKind kind) {
+    redo_.clear();
+    const long long before = changeCount_;
+    changeCount_ = ++nextChangeId_;
+    if (compoundDepth_ > 0) {
+        if (compoundStarted_ && !undo_.empty()) {
+            undo_.back().changes.push_back(std::move(change));
+            undo_.back().after = changeCount_;
+        } else {
+            undo_.push_back(Step{{std::move(change)}, before, changeCount_});
+            compoundStarted_ = true;
+        }
+        joinable_ = false;
+        return;
+    }
+    // Typing joins the step before it when it continues where that typing ended.
+    const bool join = kind == EditKind::Typing && joinable_ && !undo_.empty() && change.removed.empty() &&
+                      change.from == typingEnd_ && change.inserted.find(L'\n') == std::wstring::npos;
+    if (join) {
+        undo_.back().changes.push_back(std::move(change));
+        undo_.back().after = changeCount_;
+    } else {
+        undo_.push_back(Step{{std::move(change)}, before, changeCount_});
+    }
+    joinable_ = kind == EditKind::Typing;
+}
+
+Position TextBuffer::Insert(Position at, const std::wstring& text, EditKind kind) {
+    at = Clamp(at);
+    if (text.empty()) return at;
+    const Position end = RawInsert(at, text);
+    Record(Change{at, L"", text}, kind);
+    typingEnd_ = end;
+    return end;
+}
+
+void TextBuffer::Erase(Position from, Position to, EditKind kind) {
+    from = Clamp(from);
+    to = Clamp(to);
+    if (to < from) std::swap(from, to);
+    if (from == to) return;
+    const std::wstring removed = GetRange(from, to);
+    RawErase(from, to);
+    Record(Change{from, removed, L""}, kind == EditKind::Typing ? EditKind::Other : kind);
+}
+
+Position TextBuffer::Replace(Position from, Position to, const std::wstring& text) {
+    from = Clamp(from);
+    to = Clamp(to);
+    if (to < from) std::swap(from, to);
+    const std::wstring removed = GetRange(from, to);
+    RawErase(from, to);
+    const Position end = RawInsert(from, text);
+    Record(Change{from, removed, text}, EditKind::Other);
+    return end;
+}
+
+void TextBuffer::ReplaceLine(int line, const std::wstring& text) {
+    if (line < 0 || line >= LineCount()) return;
+    Replace(Position{line, 0}, Position{line, static_cast<int>(Line(line).size())}, text);
+}
+
+namespace {
+
+Position EndOf(Position from, const std::wstring& text) {
+    const size_t lastBreak = text.rfind(L'\n');
+    if (lastBreak == std::wstring::npos) return Position{from.line, from.column + static_cast<int>(text.size())};
+    int lines = 0;
+    for (wchar_t c : text) lines += c == L'\n';
+    return Position{from.line + lines, static_cast<int>(text.size() - lastBreak - 1)};
+}
+
+}  // namespace
+
+bool TextBuffer::Undo(Position* cursor) {
+    if (undo_.empty()) return false;
+    Step step = std::move(undo_.back());
+    undo_.pop_back();
+    Position where{};
+    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
+        RawErase(change->from, EndOf(change->from, change->inserted));
+        where = RawInsert(change->from, change->removed);
+        if (change->removed.empty()) where = change->from;
+    }
+    changeCount_ = step.before;
+    redo_.push_back(std::move(step));
+    joinable_ = false;
+    if (cursor) *cursor = where;
+    return true;
+}
+
+bool TextBuffer::Redo(Position* cursor) {
+    if (redo_.empty()) return false;
+    Step step = std::move(redo_.back());
+    redo_.pop_back();
+    Position where{};
+    for (const Change& change : step.changes) {
+        RawErase(change.from, EndOf(change.from, change.removed));
+        where = RawInsert(change.from, change.inserted);
+    }
+    changeCount_ = step.after;
+    undo_.push_back(std::move(step));
+    joinable_ = false;
+    if (cursor) *cursor = where;
+    return true;
+}
+
+}  // namespace tintpad

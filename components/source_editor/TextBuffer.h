@@ -1,0 +1,97 @@
+// The editor's text: a list of lines, edited at positions, with multi-level undo and redo
+// in which consecutive typing forms one step. Lines and columns count from 0 here; the
+// control's members count from 1.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tintpad {
+
+struct Position {
+    int line = 0;
+    int column = 0;
+    friend bool operator==(const Position&, const Position&) = default;
+    friend bool operator<(const Position& a, const Position& b) {
+        return a.line < b.line || (a.line == b.line && a.column < b.column);
+    }
+    friend bool operator<=(const Position& a, const Position& b) { return !(b < a); }
+};
+
+// How an edit may join the step before it for undo.
+enum class EditKind { Typing, Other };
+
+class TextBuffer {
+public:
+    TextBuffer();
+
+    // Replaces everything; the undo history starts afresh.
+    void SetText(const std::wstring& text);
+    std::wstring Text(const wchar_t* lineBreak = L"\r\n") const;
+
+    int LineCount() const { return static_cast<int>(lines_.size()); }
+    const std::wstring& Line(int line) const { return lines_[static_cast<size_t>(line)]; }
+    // A position moved inside the text (line and column clamped).
+    Position Clamp(Position position) const;
+    Position End() const;
+
+    std::wstring GetRange(Position from, Position to) const;
+    // Inserts text ("\n" separates lines); returns the position after it.
+    Position Insert(Position at, const std::wstring& text, EditKind kind = EditKind::Other);
+    void Erase(Position from, Position to, EditKind kind = EditKind::Other);
+    Position Replace(Position from, Position to, const std::wstring& text);
+    void ReplaceLine(int line, const std::wstring& text);
+
+    // Edits between these two form one undo step (Replace All, block indent).
+    void BeginCompound();
+    void EndCompound();
+
+    // Ends the current undo step (cursor moves do this).
+    void CloseUndoStep() { joinable_ = false; }
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    // Undo and redo return where the cursor belongs afterwards.
+    bool Undo(Position* cursor);
+    bool Redo(Position* cursor);
+
+    // Changed since SetText or MarkClean (undoing back to that point makes it clean again).
+    bool Dirty() const { return changeCount_ != cleanAt_; }
+    void MarkClean() { cleanAt_ = changeCount_; }
+    // The lines whose text changed since the last call, in today's numbering (for
+    // recolouring); false when nothing changed.
+    bool TakeChangedLines(int* first, int* last);
+
+private:
+    struct Change {
+        Position from;
+        std::wstring removed;
+        std::wstring inserted;
+    };
+    struct Step {
+        std::vector<Change> changes;
+        long long before = 0;  // change counts, for the clean mark
+        long long after = 0;
+    };
+
+    Position RawInsert(Position at, const std::wstring& text);
+    void RawErase(Position from, Position to);
+    void Record(Change change, EditKind kind);
+    // Lines from..to changed; lines after from moved by shift.
+    void NoteChangedLines(int from, int to, int shift);
+
+    std::vector<std::wstring> lines_;
+    std::vector<Step> undo_;
+    std::vector<Step> redo_;
+    bool joinable_ = false;
+    int compoundDepth_ = 0;
+    bool compoundStarted_ = false;
+    Position typingEnd_;
+    long long changeCount_ = 0;
+    long long cleanAt_ = 0;
+    long long nextChangeId_ = 0;
+    int firstChangedLine_ = -1;
+    int lastChangedLine_ = -1;
+};
+
+}  // namespace tintpad
