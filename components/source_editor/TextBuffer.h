@@ -32,6 +32,7 @@ public:
 
     int LineCount() const { return static_cast<int>(lines_.size()); }
     const std::wstring& Line(int line) const { return lines_[static_cast<size_t>(line)]; }
+    const std::vector<std::wstring>& Lines() const { return lines_; }
     // A position moved inside the text (line and column clamped).
     Position Clamp(Position position) const;
     Position End() const;

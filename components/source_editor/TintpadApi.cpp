@@ -1,0 +1,150 @@
+// Tintpad: the members the environment calls.
+#include <algorithm>
+
+#include "TintpadWindow.h"
+
+namespace tintpad {
+
+bool TintpadWindow::LoadFromFile(const std::wstring& path) {
+    std::wstring text, error;
+    FileFormat format;
+    if (!LoadTextFile(path, text, format, error)) return false;
+    format_ = format;
+    fileName_ = path;
+    SetText(text);
+    if (events.fileLoaded) events.fileLoaded(path);
+    if (events.updateCursorPos) events.updateCursorPos(1, 1);
+    return true;
+}
+
+bool TintpadWindow::SaveToFile() {
+    if (fileName_.empty()) return false;
+    std::wstring error;
+    if (!SaveTextFile(fileName_, text_.Text(L"\n"), format_, autoBackup, error)) return false;
+    if (events.fileSaved) events.fileSaved(fileName_);
+    return true;
+}
+
+bool TintpadWindow::FindText(const std::wstring& text, bool wholeWord, bool matchCase, bool down) {
+    Position start, end;
+    // Searching on starts after the current match, so Find Next moves on.
+    const Position from = down ? (anchor_ < caret_ ? caret_ : anchor_) : (anchor_ < caret_ ? anchor_ : caret_);
+    if (!FindNext(text_, text, from, FindOptions{wholeWord, matchCase, down}, &start, &end)) return false;
+    anchor_ = start;
+    MoveCaret(end, true);
+    return true;
+}
+
+int TintpadWindow::ReplaceAll(const std::wstring& text, const std::wstring& replacement, bool wholeWord, bool matchCase,
+                              bool down, bool selectionOnly) {
+    const Position from = anchor_ < caret_ ? anchor_ : caret_;
+    const Position to = anchor_ < caret_ ? caret_ : anchor_;
+    const int count = tintpad::ReplaceAll(text_, text, replacement, FindOptions{wholeWord, matchCase, down},
+                                          selectionOnly && from != to, from, to);
+    caret_ = anchor_ = text_.Clamp(caret_);
+    AfterEdit();
+    return count;
+}
+
+void TintpadWindow::MoveToLine(int line) {
+    const int target = std::clamp(line, 1, text_.LineCount()) - 1;
+    MoveCaret(Position{target, 0}, false);
+    // Put the line near the top third of the window.
+    const int visible = VisibleLines();
+    if (target < topLine_ || target >= topLine_ + visible) {
+        topLine_ = std::max(0, target - visible / 3);
+        UpdateScrollBars();
+        UpdateCaret();
+        if (window_) InvalidateRect(window_, nullptr, FALSE);
+    }
+}
+
+void TintpadWindow::SetLineNum(int line) { MoveCaret(Position{line - 1, caret_.column}, false); }
+
+void TintpadWindow::SetColNum(int column) { MoveCaret(Position{caret_.line, column - 1}, false); }
+
+void TintpadWindow::ReplaceLine(int line, const std::wstring& text) {
+    text_.ReplaceLine(line - 1, text);
+    caret_ = text_.Clamp(caret_);
+    anchor_ = text_.Clamp(anchor_);
+    AfterEdit();
+}
+
+void TintpadWindow::GetSelection(int* startLine, int* startColumn, int* endLine, int* endColumn) const {
+    const Position from = anchor_ < caret_ ? anchor_ : caret_;
+    const Position to = anchor_ < caret_ ? caret_ : anchor_;
+    if (startLine) *startLine = from.line + 1;
+    if (startColumn) *startColumn = from.column + 1;
+    if (endLine) *endLine = to.line + 1;
+    if (endColumn) *endColumn = to.column + 1;
+}
+
+void TintpadWindow::SetSelection(int startLine, int startColumn, int endLine, int endColumn, int) {
+    if (startLine == -1 && startColumn == -1 && endLine == -1) {
+        // Select All.
+        anchor_ = Position{};
+        MoveCaret(text_.End(), true);
+        return;
+    }
+    anchor_ = text_.Clamp(Position{startLine - 1, startColumn - 1});
+    MoveCaret(Position{endLine - 1, endColumn - 1}, true);
+}
+
+void TintpadWindow::Copy() {
+    if (NoSelection() || !OpenClipboard(window_)) return;
+    const std::wstring text = SelText();
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (memory) {
+        void* target = GlobalLock(memory);
+        memcpy(target, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+void TintpadWindow::Cut() {
+    if (NoSelection()) return;
+    Copy();
+    ReplaceSelection(L"", EditKind::Other);
+}
+
+void TintpadWindow::Paste() {
+    if (!OpenClipboard(window_)) return;
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    if (!text.empty()) SetSelText(text);
+}
+
+bool TintpadWindow::Undo() {
+    Position cursor;
+    if (!text_.Undo(&cursor)) return false;
+    caret_ = anchor_ = text_.Clamp(cursor);
+    AfterEdit();
+    if (window_) EnsureCaretVisible();
+    return true;
+}
+
+bool TintpadWindow::Redo() {
+    Position cursor;
+    if (!text_.Redo(&cursor)) return false;
+    caret_ = anchor_ = text_.Clamp(cursor);
+    AfterEdit();
+    if (window_) EnsureCaretVisible();
+    return true;
+}
+
+void TintpadWindow::RefreshComplete() {
+    colorizer_.Reset(text_.Lines());
+    UpdateScrollBars();
+    if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
+}  // namespace tintpad
