@@ -1,0 +1,135 @@
+// The editor control against the system's EDIT and RichEdit controls on a generated C++
+// file of 100,000 lines (about 4 MB): load and first paint, a keystroke in the middle,
+// scrolling to the end, and memory. RichEdit slows down far more than in proportion to
+// the text under Wine, so it gets a tenth of the file and its figure is marked so.
+// Needs a display.
+#include <windows.h>
+#include <psapi.h>
+#include <richedit.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "TextFile.h"
+#include "TintpadWindow.h"
+
+using namespace tintpad;
+
+namespace {
+
+std::wstring GenerateSource(int lines) {
+    std::wstring text;
+    text.reserve(static_cast<size_t>(lines) * 42);
+    for (int i = 0; i < lines; ++i) {
+        switch (i % 8) {
+        case 0: text += L"// Function number " + std::to_wstring(i) + L" scales a value and checks its range\r\n"; break;
+        case 1: text += L"static int compute_" + std::to_wstring(i) + L"(int value) {\r\n"; break;
+        case 2: text += L"    /* scale the value */ int result = value * 42;\r\n"; break;
+        case 3: text += L"    const char* name = \"item " + std::to_wstring(i) + L"\";\r\n"; break;
+        case 4: text += L"    if (result > 0x7FFF) return -1;\r\n"; break;
+        case 5: text += L"#ifdef TRACE\r\n"; break;
+        case 6: text += L"    return result + 'a' - compute_base(value, TRACE_LEVEL);\r\n"; break;
+        default: text += L"}   // end of compute_" + std::to_wstring(i - 6) + L"\r\n"; break;
+        }
+    }
+    return text;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+size_t WorkingSet() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
+}
+
+HWND Frame() {
+    WNDCLASSW frame{};
+    frame.lpfnWndProc = DefWindowProcW;
+    frame.hInstance = GetModuleHandleW(nullptr);
+    frame.lpszClassName = L"BenchFrame";
+    RegisterClassW(&frame);
+    return CreateWindowExW(0, L"BenchFrame", L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+double SystemControl(const wchar_t* className, const std::wstring& text, DWORD extraStyle) {
+    HWND frame = Frame();
+    HWND control = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL | extraStyle, 0, 0,
+                                   880, 660, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, EM_LIMITTEXT, 0x7FFFFFFE, 0);
+    SendMessageW(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    const auto start = std::chrono::steady_clock::now();
+    SetWindowTextW(control, text.c_str());
+    UpdateWindow(control);
+    const double took = Milliseconds(start);
+    DestroyWindow(frame);
+    return took;
+}
+
+}  // namespace
+
+int main() {
+    const std::wstring source = GenerateSource(100000);
+    const double megabytes = static_cast<double>(source.size()) / (1024.0 * 1024.0);
+    HWND frame = Frame();
+    TintpadWindow editor;
+    editor.Create(frame, RECT{0, 0, 880, 660});
+    const size_t before = WorkingSet();
+
+    auto start = std::chrono::steady_clock::now();
+    FileFormat format;
+    editor.SetText(DecodeText(std::string(source.begin(), source.end()), format));
+    UpdateWindow(editor.hWnd());
+    const double load = Milliseconds(start);
+    const size_t after = WorkingSet();
+
+    editor.MoveToLine(50000);
+    UpdateWindow(editor.hWnd());
+    start = std::chrono::steady_clock::now();
+    constexpr int kKeys = 200;
+    for (int i = 0; i < kKeys; ++i) {
+        SendMessageW(editor.hWnd(), WM_CHAR, L'x', 1);
+        UpdateWindow(editor.hWnd());
+    }
+    const double keyDeep = Milliseconds(start) / kKeys;
+
+    TintpadWindow small;
+    small.Create(frame, RECT{0, 0, 880, 660});
+    small.SetText(GenerateSource(100));
+    small.MoveToLine(50);
+    UpdateWindow(small.hWnd());
+    start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kKeys; ++i) {
+        SendMessageW(small.hWnd(), WM_CHAR, L'x', 1);
+        UpdateWindow(small.hWnd());
+    }
+    const double keyShallow = Milliseconds(start) / kKeys;
+
+    start = std::chrono::steady_clock::now();
+    editor.SetSelection(editor.LineCount(), 1, editor.LineCount(), 1, 0);
+    UpdateWindow(editor.hWnd());
+    const double scroll = Milliseconds(start);
+    DestroyWindow(frame);
+
+    const double edit = SystemControl(L"EDIT", source, ES_AUTOVSCROLL);
+    LoadLibraryW(L"riched20.dll");
+    const std::wstring tenth = GenerateSource(10000);
+    const double rich = SystemControl(RICHEDIT_CLASSW, tenth, 0);
+
+    std::printf("file: 100,000 lines, %.2f MB of text\n", megabytes);
+    std::printf("Tintpad load and first paint:   %9.1f ms\n", load);
+    std::printf("EDIT load and first paint:      %9.1f ms\n", edit);
+    std::printf("RichEdit, 10,000 lines only:    %9.1f ms\n", rich);
+    std::printf("keystroke + repaint, line 50,000 of 100,000: %.3f ms\n", keyDeep);
+    std::printf("keystroke + repaint, line 50 of 100:         %.3f ms\n", keyShallow);
+    std::printf("scroll to the end and repaint:  %9.1f ms\n", scroll);
+    std::printf("memory of the loaded editor:    %9.1f MB (%.2f times the file as single bytes)\n",
+                static_cast<double>(after - before) / (1024.0 * 1024.0),
+                static_cast<double>(after - before) / static_cast<double>(source.size()));
+    return 0;
+}
