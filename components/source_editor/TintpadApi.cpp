@@ -25,6 +25,14 @@ bool TintpadWindow::SaveToFile() {
     return true;
 }
 
+bool TintpadWindow::SaveToFileAs(const std::wstring& path) {
+    const std::wstring previous = fileName_;
+    fileName_ = path;
+    if (SaveToFile()) return true;
+    fileName_ = previous;
+    return false;
+}
+
 bool TintpadWindow::FindText(const std::wstring& text, bool wholeWord, bool matchCase, bool down) {
     Position start, end;
     // Searching on starts after the current match, so Find Next moves on.

@@ -83,6 +83,8 @@ public:
     // --- methods ---
     bool LoadFromFile(const std::wstring& path);
     bool SaveToFile();
+    // Saves under another name, which becomes the file's name.
+    bool SaveToFileAs(const std::wstring& path);
     void SetLanguage(int code);
     bool FindText(const std::wstring& text, bool wholeWord, bool matchCase, bool down);
     int ReplaceAll(const std::wstring& text, const std::wstring& replacement, bool wholeWord, bool matchCase, bool down,

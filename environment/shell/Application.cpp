@@ -1,6 +1,7 @@
 // Start-up and shutdown of the environment.
 #include "shell/Application.h"
 
+#include "project/clsDocuments.h"
 #include "shell/Association.h"
 #include "shell/CommandLine.h"
 #include "shell/CommonDialog.h"
@@ -123,6 +124,14 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             if (!main_->Load(instance)) throw QuillonError(5, L"The main window could not be created");
             main_->onUnload = [this] { UnloadAll(); };
             created.push_back(L"frmMain");
+            documents_ = std::make_unique<clsDocuments>(*main_);
+            documents_->openProject = [this](const std::wstring& path) {
+                if (openProject) openProject(path);
+            };
+            main_->openFile = [this] { documents_->OpenExternalFile(L""); };
+            main_->closeAllDocuments = [this] { documents_->UnloadAll(); };
+            if (!openDocument)
+                openDocument = [this](const std::wstring& path) { documents_->OpenExternalFile(path); };
         },
         [&] { /* search window */ },
         [&] { /* properties window, told that nothing is selected */ },
@@ -228,7 +237,9 @@ void QuillonApplication::UnloadAll() {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             PumpPending();
         },
-        [&] { /* close all form documents and code documents */ },
+        [&] {
+            if (documents_) documents_->UnloadAll();
+        },
         [&] { /* unload all add-ins */ },
         [&] {
             if (draw_) DestroyWindow(draw_);
@@ -240,5 +251,6 @@ void QuillonApplication::UnloadAll() {
             tip_.reset();
         },
         [&] { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); },
+        [&] { documents_.reset(); },
     });
 }

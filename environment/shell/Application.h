@@ -12,6 +12,8 @@
 #include "shell/Tips.h"
 #include "shell/frmMain.h"
 
+class clsDocuments;
+
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;
 inline constexpr int kVersionRevision = 1;
@@ -31,6 +33,7 @@ public:
     void Start();
 
     frmMain* MainWindow() { return main_.get(); }
+    clsDocuments* Documents() { return documents_.get(); }
     frmTip* TipWindow() { return tip_.get(); }
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
@@ -54,6 +57,7 @@ private:
     std::wstring rawCommandLine_;
     std::vector<std::wstring> arguments_;
     std::unique_ptr<frmMain> main_;
+    std::unique_ptr<clsDocuments> documents_;
     std::unique_ptr<frmTip> tip_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;

@@ -94,11 +94,11 @@ std::wstring ProductWebAddress() {
 
 bool frmMain::IsWaiting(const std::wstring& name) {
     static const std::set<std::wstring> waiting = {
-        L"mnuFileNew", L"mnuFileOpen", L"mnuFileOpenProject", L"mnuFileSaveProject", L"mnuFileCloseProject",
+        L"mnuFileNew", L"mnuFileOpenProject", L"mnuFileSaveProject", L"mnuFileCloseProject",
         L"mnuFileSaveAll", L"mnuFileProperties", L"mnuFileFind", L"mnuProjClass", L"mnuProjForm",
         L"mnuProjectActiveX", L"mnuProjAddFileImplementation", L"mnuProjAddFileDef", L"mnuProjAddFileForm",
         L"mnuProjAddFileOther", L"mnuProjRemove", L"mnuProjFilePresent", L"mnuViewProjectExplorer", L"mnuViewOutput",
-        L"mnuViewRefresh", L"mnuViewOptions", L"mnuToolAddinManager", L"mnuToolObjectViewer", L"mnuWindowCloseAll",
+        L"mnuViewRefresh", L"mnuViewOptions", L"mnuToolAddinManager", L"mnuToolObjectViewer",
         L"mnuHelpContents", L"mnuHelpQuillon", L"mnuHelpSearch", L"mnuFormatForm", L"mnuFileMRU"};
     return waiting.count(name) != 0;
 }
@@ -255,8 +255,11 @@ void frmMain::RebuildMenuBar() {
     DrawMenuBar(window_);
 }
 
-void frmMain::SetStatusText(const std::wstring& text) {
-    if (status_) SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+void frmMain::SetStatusText(const std::wstring& text, HICON picture) {
+    if (!status_) return;
+    SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(status_, SB_SETICON, 0, reinterpret_cast<LPARAM>(picture));
+    UpdateWindow(status_);
 }
 
 std::wstring frmMain::StatusText() const {
@@ -409,6 +412,10 @@ void frmMain::RunCommand(const std::wstring& name, int index) {
         HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         if (document && (tag == L"doc" || tag == L"form")) document->Save();
         SetCursor(previous);
+    } else if (name == L"mnuFileOpen") {
+        if (openFile) openFile();
+    } else if (name == L"mnuWindowCloseAll") {
+        if (closeAllDocuments) closeAllDocuments();
     } else if (name == L"mnuFileSaveAs") {
         SaveAs();
     } else if (name == L"mnuFileExit") {

@@ -41,7 +41,7 @@ public:
     void AddMRUFile(const std::wstring& path) { mru_.Add(path); }
     // Applies the enabling rules of a top-level menu ("mnuFile", "mnuEdit", ...).
     void ApplyMenuRules(const std::wstring& topMenu);
-    void SetStatusText(const std::wstring& text);
+    void SetStatusText(const std::wstring& text, HICON picture = nullptr);
     std::wstring StatusText() const;
     void SavePlacement();
     // Called by the program's shutdown; set by Main.
@@ -50,6 +50,9 @@ public:
     std::function<bool()> isProjectOpen = [] { return false; };
     // Shows the tip window (Help > Tips).
     std::function<void()> showTips;
+    // File > Open and Window > Close all (the document manager).
+    std::function<void()> openFile;
+    std::function<void()> closeAllDocuments;
 
     // Commands whose subsystems are not part of the program yet: routed, but disabled.
     static bool IsWaiting(const std::wstring& name);

@@ -1,0 +1,22 @@
+// What a code document needs from the environment around it (the document manager
+// provides it).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class frmDocument;
+
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    virtual HWND MdiClient() = 0;
+    virtual void SetStatusText(const std::wstring& text, int level) = 0;
+    virtual std::wstring GetSettings(const std::wstring& name) = 0;
+    virtual void SetActiveForm(HWND window) = 0;
+    virtual void DocumentClosed(frmDocument& document) = 0;
+    // The main window's Save command (Yes in the save question).
+    virtual void RunSave() = 0;
+    virtual HICON Icon(const std::wstring& key) = 0;
+};

@@ -1,0 +1,349 @@
+#include "editor/frmDocument.h"
+
+#include "editor/frmGoto.h"
+#include "project/FileInfo.h"
+#include "shell/CommandLine.h"
+#include "shell/Prompter.h"
+#include "shell/WindowMenu.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuillonCodeDocument";
+constexpr UINT_PTR kFocusTimer = 1;
+constexpr int kPopupCut = 1, kPopupCopy = 2, kPopupPaste = 3, kPopupFind = 4, kPopupFindNext = 5, kPopupReplace = 6,
+              kPopupGoto = 7;
+
+bool RegisterDocumentClass() {
+    static bool registered = false;
+    if (registered) return true;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefMDIChildProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    windowClass.lpszClassName = kClassName;
+    registered = RegisterClassExW(&windowClass) != 0;
+    return registered;
+}
+
+COLORREF Colour(const std::wstring& text) { return static_cast<COLORREF>(_wtol(text.c_str())); }
+
+bool ClipboardHasText() { return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT); }
+
+}  // namespace
+
+frmDocument::frmDocument(DocumentHost& host) : host_(host) {}
+
+frmDocument::~frmDocument() {
+    if (window_ && IsWindow(window_)) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        AttachDocument(window_, nullptr);
+        SendMessageW(host_.MdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window_), 0);
+    }
+}
+
+bool frmDocument::Create() {
+    if (!RegisterDocumentClass()) return false;
+    MDICREATESTRUCTW create{};
+    create.szClass = kClassName;
+    create.szTitle = L"";
+    create.hOwner = GetModuleHandleW(nullptr);
+    create.x = create.y = create.cx = create.cy = CW_USEDEFAULT;
+    create.style = 0;  // hidden until shown
+    window_ = reinterpret_cast<HWND>(SendMessageW(host_.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    if (!window_) return false;
+    ShowWindow(window_, SW_HIDE);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&frmDocument::Procedure));
+    SetWindowTag(window_, L"doc");
+    AttachDocument(window_, this);
+    RECT client;
+    GetClientRect(window_, &client);
+    if (!editor_.Create(window_, client)) return false;
+    memberList_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr, WS_CHILD | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL,
+                                  0, 0, 200, 120, window_, nullptr, nullptr, nullptr);
+    SendMessageW(memberList_, LB_SETHORIZONTALEXTENT, 1024, 0);
+    tip_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD, 0, 0, 300, 20, window_, nullptr, nullptr, nullptr);
+    editor_.events.dirty = [this] { OnDirty(); };
+    editor_.events.updateCursorPos = [this](int column, int line) { OnCursor(column, line); };
+    editor_.events.fileLoaded = [this](const std::wstring&) {
+        OnDirty();
+        FileSynchronized = true;
+    };
+    editor_.events.fileSaved = [this](const std::wstring&) {
+        OnDirty();
+        modifyTime_ = CurrentWriteTime();
+        FileSynchronized = true;
+    };
+    editor_.events.gotFocus = [this] {
+        host_.SetActiveForm(window_);
+        NewerDocumentExist();
+    };
+    editor_.events.lostFocus = [this] {
+        ShowWindow(memberList_, SW_HIDE);
+        ShowWindow(tip_, SW_HIDE);
+    };
+    editor_.events.mouseUp = [this](int button, int, int x, int y) {
+        if (button == 2) ShowPopup(x, y);
+    };
+    ApplyDefault();
+    FileSynchronized = true;
+    return true;
+}
+
+int frmDocument::TranslateLanguage(int language) {
+    switch (language) {
+    case 1: case 6: return 1;
+    case 2: case 5: return 2;
+    default: return 0;
+    }
+}
+
+void frmDocument::Init(int language) {
+    editor_.SetLanguage(TranslateLanguage(language));
+}
+
+void frmDocument::SetIcon(HICON icon) {
+    icon_ = icon;
+    if (window_ && icon) SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+bool frmDocument::LoadFile(const std::wstring& path) {
+    if (!editor_.LoadFromFile(path)) {
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        CurrentPrompter().Message(window_, L"Can not load " + path + L"\r\nSomebody else is using it?", kProgramTitle,
+                                  MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_FileName = path;
+    modifyTime_ = CurrentWriteTime();
+    SetWindowTextW(window_, ExtractFilename(path).c_str());
+    return true;
+}
+
+void frmDocument::SaveFile() {
+    if (!editor_.Dirty()) return;
+    if (editor_.SaveToFile()) editor_.SetDirty(false);
+    else
+        CurrentPrompter().Message(window_, L"Can not save " + m_FileName, kProgramTitle, MB_OK | MB_ICONERROR);
+}
+
+void frmDocument::SaveAs(const std::wstring& name) {
+    if (editor_.SaveToFileAs(name)) {
+        m_FileName = name;
+        editor_.SetDirty(false);
+    }
+}
+
+void frmDocument::OnDirty() {
+    wchar_t text[512] = {};
+    GetWindowTextW(window_, text, 512);
+    std::wstring caption = text;
+    if (caption.size() >= 2 && caption.compare(caption.size() - 2, 2, L" *") == 0) caption = Trim(caption.substr(0, caption.size() - 2));
+    if (editor_.Dirty()) caption += L" *";
+    SetWindowTextW(window_, caption.c_str());
+    FileSynchronized = false;
+}
+
+void frmDocument::OnCursor(int column, int line) {
+    if (!IsWindowVisible(window_)) return;
+    std::wstring status = L"Line " + std::to_wstring(line) + L" Col " + std::to_wstring(column);
+    if (line != lastCursorLine_) {
+        ShowWindow(memberList_, SW_HIDE);
+        ShowWindow(tip_, SW_HIDE);
+    } else {
+        int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+        editor_.GetSelection(&startLine, &startColumn, &endLine, &endColumn);
+        if (startLine == endLine && startColumn < endColumn)
+            status += L" selection length " + std::to_wstring(endColumn - startColumn) + L" chars";
+    }
+    host_.SetStatusText(status, 0);
+    lastCursorLine_ = line;
+}
+
+FILETIME frmDocument::CurrentWriteTime() const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!m_FileName.empty()) GetFileAttributesExW(m_FileName.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+std::wstring frmDocument::FormattedTime(const FILETIME& time) const {
+    return CFileInfo::FormatFileDate(CFileInfo::FileTimeToDouble(time, true));
+}
+
+void frmDocument::NewerDocumentExist() {
+    if (asking_ || m_FileName.empty() || host_.GetSettings(L"AutoReload") == L"0") return;
+    const FILETIME current = CurrentWriteTime();
+    // Compared as the user sees them, so changes below the shown precision do not count.
+    const std::wstring saved = FormattedTime(modifyTime_), now = FormattedTime(current);
+    if (saved == now) return;
+    asking_ = true;
+    const int answer = CurrentPrompter().Message(
+        window_, m_FileName + L"\r\n\r\nFile was modified outside the editor. Reload it? (saved=" + saved + L" now=" + now,
+        kProgramTitle, MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) LoadFile(m_FileName);
+    modifyTime_ = current;
+    asking_ = false;
+}
+
+void frmDocument::ApplyDefault() {
+    tintpad::EditorColors& colors = editor_.colors;
+    colors.back = Colour(host_.GetSettings(L"Background color"));
+    colors.fore = Colour(host_.GetSettings(L"Normal text"));
+    colors.selFore = Colour(host_.GetSettings(L"Selection Foreground"));
+    colors.selBack = Colour(host_.GetSettings(L"Selection Background"));
+    colors.string = Colour(host_.GetSettings(L"Strings"));
+    colors.keyword = Colour(host_.GetSettings(L"Keywords"));
+    colors.comment = Colour(host_.GetSettings(L"Comment"));
+    colors.currentLine = colors.back;
+    editor_.SetFont(host_.GetSettings(L"FontName"), _wtoi(host_.GetSettings(L"FontSize").c_str()),
+                    host_.GetSettings(L"FontBold") != L"0", host_.GetSettings(L"FontItalic") != L"0",
+                    host_.GetSettings(L"FontUnderline") != L"0");
+    editor_.autoBackup = host_.GetSettings(L"AutoBackup") != L"0";
+    listMembers_ = host_.GetSettings(L"ListMembers") != L"0";
+    parameterTips_ = host_.GetSettings(L"AutoParams") != L"0";
+    ShowWindow(memberList_, SW_HIDE);
+    ShowWindow(tip_, SW_HIDE);
+}
+
+void frmDocument::GotoLine(int line) {
+    pendingLine_ = line;
+    SetTimer(window_, kFocusTimer, 50, nullptr);
+}
+
+void frmDocument::SetFocus_Later() { SetTimer(window_, kFocusTimer, 50, nullptr); }
+
+void frmDocument::OnFocusTick() {
+    KillTimer(window_, kFocusTimer);
+    if (!IsWindowVisible(editor_.hWnd())) return;
+    if (editor_.held && IsWindowVisible(window_)) {
+        editor_.held = false;
+        InvalidateRect(window_, nullptr, TRUE);
+    }
+    if (pendingLine_ > 0) {
+        if (editor_.LineNum() == pendingLine_) editor_.SetFocus();
+        else editor_.MoveToLine(pendingLine_);
+        InvalidateRect(editor_.hWnd(), nullptr, FALSE);
+    }
+    editor_.SetFocus();
+    pendingLine_ = 0;
+}
+
+bool frmDocument::AskToSave() {
+    if (!editor_.Dirty() || !IsWindowVisible(window_)) return false;
+    const int answer = CurrentPrompter().Message(window_, L"Save changes to " + m_FileName + L" ?", kProgramTitle,
+                                                 MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return true;
+    if (answer == IDYES) host_.RunSave();
+    return false;
+}
+
+void frmDocument::ExecuteMenuCommand(const std::wstring& command) {
+    if (command == L"mnuEditCut") editor_.Cut();
+    else if (command == L"mnuEditCopy") editor_.Copy();
+    else if (command == L"mnuEditPaste") editor_.Paste();
+    else if (command == L"mnuEditSelectAll") editor_.SetSelection(-1, -1, -1, 8192, -1);
+    else if (command == L"mnuEditDelete") {
+        editor_.SetSelText(L"");
+        InvalidateRect(editor_.hWnd(), nullptr, FALSE);
+    } else if (command == L"mnuEditFind") {
+        if (showSearch) showSearch(*this, false);
+    } else if (command == L"mnuEditReplace") {
+        if (showSearch) showSearch(*this, true);
+    } else if (command == L"mnuEditFindNext") {
+        if (findNext) findNext(*this);
+    } else if (command == L"mnuEditGoto") {
+        int line = 0;
+        bool accepted = false;
+        if (runGoto) {
+            accepted = runGoto(&line);
+        } else {
+            frmGoto dialog;
+            accepted = dialog.ShowModal(window_);
+            line = dialog.Line();
+        }
+        if (accepted && line > 0) GotoLine(line);
+    } else if (command == L"mnuEditUndo") {
+        if (!editor_.Undo()) CurrentPrompter().Beep();
+    }
+}
+
+void frmDocument::UpdateEditMenu(MenuModel& menus) {
+    const bool selection = !editor_.NoSelection();
+    menus.SetEnabled(L"mnuEditCut", selection);
+    menus.SetEnabled(L"mnuEditCopy", selection);
+    menus.SetEnabled(L"mnuEditDelete", selection);
+    menus.SetEnabled(L"mnuEditPaste", ClipboardHasText());
+    for (const wchar_t* name : {L"mnuEditSelectAll", L"mnuEditFind", L"mnuEditReplace", L"mnuEditGoto"})
+        menus.SetEnabled(name, true);
+    menus.SetEnabled(L"mnuEditFindNext", !lastFind_.empty());
+    menus.SetEnabled(L"mnuEditDuplicate", false);
+    menus.SetEnabled(L"mnuEditZoom", false);
+}
+
+void frmDocument::ShowPopup(int x, int y) {
+    HMENU popup = CreatePopupMenu();
+    const bool selection = !editor_.NoSelection();
+    AppendMenuW(popup, MF_STRING | (selection ? 0 : MF_GRAYED), kPopupCut, L"&Cut");
+    AppendMenuW(popup, MF_STRING | (selection ? 0 : MF_GRAYED), kPopupCopy, L"&Copy");
+    AppendMenuW(popup, MF_STRING | (ClipboardHasText() ? 0 : MF_GRAYED), kPopupPaste, L"&Paste");
+    AppendMenuW(popup, MF_STRING, kPopupFind, L"&Find");
+    AppendMenuW(popup, MF_STRING | (lastFind_.empty() ? MF_GRAYED : 0), kPopupFindNext, L"Find &Next");
+    AppendMenuW(popup, MF_STRING, kPopupReplace, L"&Replace");
+    AppendMenuW(popup, MF_STRING, kPopupGoto, L"&Goto");
+    POINT point{x, y};
+    ClientToScreen(editor_.hWnd(), &point);
+    const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, window_, nullptr);
+    DestroyMenu(popup);
+    static const wchar_t* const kCommands[] = {L"", L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditFind",
+                                               L"mnuEditFindNext", L"mnuEditReplace", L"mnuEditGoto"};
+    if (chosen > 0 && chosen <= kPopupGoto) ExecuteMenuCommand(kCommands[chosen]);
+}
+
+LRESULT CALLBACK frmDocument::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<frmDocument*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefMDIChildProcW(window, message, w, l);
+    try {
+        return self->Handle(message, w, l);
+    } catch (...) {
+        return DefMDIChildProcW(window, message, w, l);
+    }
+}
+
+LRESULT frmDocument::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_SIZE: {
+        const LRESULT result = DefMDIChildProcW(window_, message, w, l);
+        if (editor_.hWnd()) MoveWindow(editor_.hWnd(), 0, 0, LOWORD(l), HIWORD(l), TRUE);
+        return result;
+    }
+    case WM_TIMER:
+        if (w == kFocusTimer) OnFocusTick();
+        return 0;
+    case WM_SETFOCUS:
+        NewerDocumentExist();
+        editor_.SetFocus();
+        return 0;
+    case WM_MDIACTIVATE:
+        if (reinterpret_cast<HWND>(l) == window_) host_.SetActiveForm(window_);
+        break;
+    case WM_CLOSE:
+        if (AskToSave()) return 0;
+        break;
+    case WM_DESTROY: {
+        // The window goes: the manager forgets this document (and may delete it).
+        HWND window = window_;
+        window_ = nullptr;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        AttachDocument(window, nullptr);
+        host_.SetStatusText(L"Ready", 0);
+        host_.SetActiveForm(nullptr);
+        host_.DocumentClosed(*this);
+        return DefMDIChildProcW(window, message, w, l);
+    }
+    default:
+        break;
+    }
+    return DefMDIChildProcW(window_, message, w, l);
+}

@@ -1,0 +1,78 @@
+// frmDocument: the code document, an MDI child holding one Tintpad editor. It loads and
+// saves its file, keeps the caption's " *" in step with the editor, notices files changed
+// on disk, reports the cursor in the status bar and runs the Edit commands routed to it.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "TintpadWindow.h"
+#include "editor/DocumentHost.h"
+#include "shell/DocumentWindow.h"
+
+class frmDocument final : public DocumentWindow {
+public:
+    explicit frmDocument(DocumentHost& host);
+    ~frmDocument() override;
+
+    // Creates the (hidden) window.
+    bool Create();
+    HWND Handle() const { return window_; }
+    tintpad::TintpadWindow& tBox() { return editor_; }
+
+    void Init(int language);
+    static int TranslateLanguage(int language);
+    bool LoadFile(const std::wstring& path);
+    void SaveFile();
+    void ApplyDefault();
+    void GotoLine(int line);
+    void SetFocus_Later();
+    void SetLastFind(const std::wstring& text) { lastFind_ = text; }
+    const std::wstring& LastFind() const { return lastFind_; }
+    // True to cancel closing.
+    bool AskToSave();
+    void NewerDocumentExist();
+    void SetIcon(HICON icon);
+
+    // DocumentWindow
+    void ExecuteMenuCommand(const std::wstring& command) override;
+    void UpdateEditMenu(MenuModel& menus) override;
+    void Save() override { SaveFile(); }
+    std::wstring FileName() const override { return m_FileName; }
+    void SaveAs(const std::wstring& name) override;
+    void FocusContent(HWND) override { editor_.SetFocus(); }
+
+    std::wstring m_FileName;
+    bool FileSynchronized = true;
+    // Runs the Goto dialog (a seam: tests answer it).
+    std::function<bool(int* line)> runGoto;
+    // Opens Search and replace (find or replace mode) for this document.
+    std::function<void(frmDocument&, bool replaceMode)> showSearch;
+    std::function<void(frmDocument&)> findNext;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    void OnDirty();
+    void OnCursor(int column, int line);
+    void OnFocusTick();
+    void ShowPopup(int x, int y);
+    FILETIME CurrentWriteTime() const;
+    std::wstring FormattedTime(const FILETIME& time) const;
+
+    DocumentHost& host_;
+    HWND window_ = nullptr;
+    tintpad::TintpadWindow editor_;
+    HWND memberList_ = nullptr;
+    HWND tip_ = nullptr;
+    FILETIME modifyTime_{};
+    int pendingLine_ = 0;
+    std::wstring lastFind_;
+    bool listMembers_ = true;
+    bool parameterTips_ = true;
+    bool asking_ = false;
+    int lastCursorLine_ = 0;
+    HICON icon_ = nullptr;
+};

@@ -1,0 +1,301 @@
+#include "project/clsDocuments.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "project/DocumentRules.h"
+#include "shell/CommandLine.h"
+#include "shell/CommonDialog.h"
+#include "shell/ErrorReporter.h"
+#include "shell/Prompter.h"
+#include "shell/Settings.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+void PumpPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+constexpr wchar_t kOpenFilter[] =
+    L"Quillon projects (*.qcp)|*.qcp|Source files (*.cpp;*.h;*.bas;*.cls;*.frm;*.java)|*.cpp;*.h;*.bas;*.cls;*.frm;*.java|"
+    L"Text files (*.txt)|*.txt|C, C++ files (*.c;*.cpp)|*.c;*.cpp|Header files (*.h)|*.h|JAVA files (*.java)|*.java|"
+    L"Basic files (*.bas;*.cls;*.frm)|*.bas;*.cls;*.frm|All files (*.*)|*.*";
+
+}  // namespace
+
+clsDocuments::clsDocuments(frmMain& main) : main_(main) {}
+
+clsDocuments::~clsDocuments() {
+    for (auto& document : documents_)
+        if (document->Handle()) document->tBox().SetDirty(false);  // no questions at the very end
+    documents_.clear();
+}
+
+HWND clsDocuments::GetMainWindow() const { return main_.Handle(); }
+
+HWND clsDocuments::MdiClient() { return main_.ClientWindow(); }
+
+void clsDocuments::SetActiveForm(HWND window) { main_.SetActiveForm(window); }
+
+void clsDocuments::RunSave() { main_.RunCommand(L"mnuFileSave"); }
+
+HICON clsDocuments::Icon(const std::wstring& key) {
+    const int index = main_.Images().Index(key);
+    return index >= 0 ? ImageList_GetIcon(main_.Images().Handle(), index, ILD_NORMAL) : nullptr;
+}
+
+void clsDocuments::SetStatusText(const std::wstring& text, int level) {
+    if (level == 16) main_.SetStatusText(text, Icon(L"Hourglass"));
+    else if (level == 0) main_.SetStatusText(text, nullptr);
+}
+
+std::wstring clsDocuments::GetSettings(const std::wstring& name) {
+    const SettingSpec* spec = FindSetting(name);
+    if (!spec) throw QuillonError(8001, L"No such property '" + name + L"'");
+    return SettingsStore::Instance().GetString(spec->section, spec->name, spec->fallback);
+}
+
+void clsDocuments::SetSettings(const std::wstring& name, const std::wstring& value) {
+    const SettingSpec* spec = FindSetting(name);
+    if (!spec) throw QuillonError(8001, L"No such property '" + name + L"'");
+    std::wstring stored = value;
+    if (spec->writes == SettingSpec::Writes::Flag) {
+        const std::wstring lower = ToLower(Trim(value));
+        stored = (lower == L"true" || lower == L"-1" || lower == L"1") ? L"1" : L"0";
+    } else if (spec->writes == SettingSpec::Writes::WholeNumber) {
+        stored = std::to_wstring(static_cast<long>(std::wcstod(value.c_str(), nullptr)));
+    }
+    SettingsStore::Instance().SaveString(spec->section, spec->name, stored);
+}
+
+std::wstring clsDocuments::GetFullFileName(const std::wstring& path) {
+    std::wstring folder = projectFolder ? projectFolder() : L"";
+    if (folder.empty()) {
+        wchar_t current[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, current);
+        folder = current;
+    }
+    return FullUpperPath(path, folder);
+}
+
+frmDocument* clsDocuments::FindDocument(const std::wstring& path) {
+    const std::wstring wanted = GetFullFileName(path);
+    for (auto& document : documents_)
+        if (document->Handle() && GetFullFileName(document->m_FileName) == wanted) return document.get();
+    return nullptr;
+}
+
+frmDocument* clsDocuments::NewDocument() {
+    auto document = std::make_unique<frmDocument>(*this);
+    if (!document->Create()) return nullptr;
+    documents_.push_back(std::move(document));
+    return documents_.back().get();
+}
+
+void clsDocuments::Forget(frmDocument* document) {
+    auto found = std::find_if(documents_.begin(), documents_.end(), [&](auto& held) { return held.get() == document; });
+    if (found == documents_.end()) return;
+    // Its window is being destroyed right now: the object goes once that is over.
+    closing_.push_back(std::move(*found));
+    documents_.erase(found);
+    PostMessageW(main_.Handle(), WM_NULL, 0, 0);
+}
+
+void clsDocuments::DocumentClosed(frmDocument& document) {
+    Forget(&document);
+    // Objects of windows that have finished closing can go now.
+    std::erase_if(closing_, [&](auto& held) { return held.get() != &document && !held->Handle(); });
+}
+
+frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
+    std::wstring path = rawPath;
+    if (path.empty()) {
+        path = mdlCommonDialog::OpenDialog(kOpenFilter, L"Open a file", L"", L"", false, main_.Handle());
+        if (path.empty()) return nullptr;
+    }
+    std::wstring upper = path;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+    if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, L".QCP") == 0) {
+        if (openProject) openProject(path);
+        return nullptr;
+    }
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    PumpPending();
+    if (frmDocument* open = FindDocument(path)) {
+        SetFocusOnForm(open->Handle());
+        SetCursor(previous);
+        return open;
+    }
+    frmDocument* document = NewDocument();
+    if (!document) {
+        SetCursor(previous);
+        return nullptr;
+    }
+    const DocumentKind kind = KindForFile(path);
+    document->Init(kind.language);
+    if (!kind.colourSyntax) document->tBox().SetColorSyntax(false);
+    document->SetIcon(Icon(kind.icon));
+    if (!document->LoadFile(path)) {
+        SetCursor(previous);
+        DestroyWindow(document->Handle());
+        return nullptr;
+    }
+    ShowWindow(document->Handle(), SW_SHOW);
+    SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
+    document->SetFocus_Later();
+    document->GotoLine(1);
+    PumpPending();
+    SetCursor(previous);
+    return document;
+}
+
+frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
+    // Without a project component no file has a project entry: every file counts as an
+    // implementation file of a C++ project.
+    frmDocument* document = FindDocument(path);
+    const DocumentKind kind = KindForProjectFile(1, 0);
+    if (!document) {
+        HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        document = NewDocument();
+        if (!document) {
+            SetCursor(previous);
+            return nullptr;
+        }
+        if (show) {
+            document->Init(kind.language);
+            document->SetIcon(Icon(kind.icon));
+        } else {
+            document->tBox().held = true;
+        }
+        if (!document->LoadFile(path)) {
+            SetCursor(previous);
+            DestroyWindow(document->Handle());
+            return nullptr;
+        }
+        PumpPending();
+        SetCursor(previous);
+    } else if (show && !IsWindowVisible(document->Handle())) {
+        document->Init(kind.language);
+        document->SetIcon(Icon(kind.icon));
+    }
+    if (show) {
+        ShowWindow(document->Handle(), SW_SHOW);
+        SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
+        document->SetFocus_Later();
+        document->GotoLine(1);
+    }
+    return document;
+}
+
+frmDocument* clsDocuments::GetOpenFile(const std::wstring& file) { return FindDocument(file); }
+
+tintpad::TintpadWindow* clsDocuments::GetFile(const std::wstring& file) {
+    frmDocument* document = GetDoc(file, false);
+    return document ? &document->tBox() : nullptr;
+}
+
+tintpad::TintpadWindow* clsDocuments::GetFile_Saved(const std::wstring& file) {
+    if (frmDocument* open = FindDocument(file)) {
+        if (open->tBox().Dirty()) {
+            if (CurrentPrompter().Message(main_.Handle(), L"Must save file before proceeding\r\nSave " + file + L" ?",
+                                          kProgramTitle, MB_YESNO | MB_ICONQUESTION) == IDNO)
+                return nullptr;
+            open->SaveFile();
+        }
+        open->tBox().held = true;
+        return &open->tBox();
+    }
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    PumpPending();
+    frmDocument* document = NewDocument();
+    if (!document) {
+        SetCursor(previous);
+        return nullptr;
+    }
+    document->tBox().held = true;
+    if (!document->LoadFile(file)) {
+        SetCursor(previous);
+        DestroyWindow(document->Handle());
+        return nullptr;
+    }
+    PumpPending();
+    SetCursor(previous);
+    return &document->tBox();
+}
+
+void clsDocuments::ReleaseForm(const std::wstring& file) {
+    frmDocument* document = FindDocument(file);
+    if (!document) return;
+    if (!IsWindowVisible(document->Handle())) {
+        document->SaveFile();
+        DestroyWindow(document->Handle());
+        PumpPending();
+        return;
+    }
+    document->tBox().held = false;
+    document->tBox().Release();
+    InvalidateRect(document->Handle(), nullptr, TRUE);
+}
+
+void clsDocuments::PresentToUser(const std::wstring& file, long line) {
+    frmDocument* document = GetDoc(file, true);
+    if (!document) document = FindDocument(file);
+    if (!document) {
+        OpenExternalFile(file);
+        document = FindDocument(file);
+    }
+    if (!document) return;
+    PumpPending();
+    document->GotoLine(static_cast<int>(line));
+    InvalidateRect(document->tBox().hWnd(), nullptr, FALSE);
+    document->SetFocus_Later();
+}
+
+void clsDocuments::SaveAllFiles() {
+    for (auto& document : documents_)
+        if (document->tBox().Dirty()) document->SaveFile();
+}
+
+bool clsDocuments::UnloadAll() {
+    std::vector<HWND> windows;
+    for (auto& document : documents_) windows.push_back(document->Handle());
+    for (HWND window : windows)
+        if (IsWindow(window)) SendMessageW(window, WM_CLOSE, 0, 0);
+    return true;
+}
+
+void clsDocuments::UnloadInvisibleDocs() {
+    for (bool again = true; again;) {
+        again = false;
+        for (auto& document : documents_) {
+            if (document->Handle() && !IsWindowVisible(document->Handle())) {
+                DestroyWindow(document->Handle());
+                again = true;
+                break;
+            }
+        }
+    }
+}
+
+void clsDocuments::ApplyDefaults() {
+    for (auto& document : documents_) {
+        document->ApplyDefault();
+        document->tBox().RefreshComplete();
+    }
+}
+
+void clsDocuments::CheckToReloadFiles() {
+    for (auto& document : documents_)
+        if (document->Handle() && IsWindowVisible(document->Handle())) document->NewerDocumentExist();
+}
+
+void clsDocuments::SetFocusOnForm(HWND window) {
+    ShowWindow(window, SW_SHOW);
+    SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+}

@@ -1,0 +1,72 @@
+// clsDocuments: the one object through which the environment (and, later, its add-ins)
+// opens, finds, saves and releases code documents, and reaches the settings and the status
+// bar. It keeps the document objects; the windows it finds by their tags.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/DocumentHost.h"
+#include "editor/frmDocument.h"
+
+class frmMain;
+
+class clsDocuments final : public DocumentHost {
+public:
+    explicit clsDocuments(frmMain& main);
+    ~clsDocuments() override;
+
+    // --- the public operations (add-in interface), in their order ---
+    void ToggleOutputWindow() {}
+    void ShowOutputWindow() {}
+    void HideOutputWindow() {}
+    void ClearOutputWindow() {}
+    void PrintOutput(const std::wstring&) {}
+    HWND GetMainWindow() const;
+    void SetStatusText(const std::wstring& text, int level) override;
+    std::wstring GetSettings(const std::wstring& name) override;
+    frmDocument* GetOpenFile(const std::wstring& file);
+    tintpad::TintpadWindow* GetFile(const std::wstring& file);
+    tintpad::TintpadWindow* GetFile_Saved(const std::wstring& file);
+    void PresentToUser(const std::wstring& file, long line);
+    void SaveAllFiles();
+    void ReleaseForm(const std::wstring& file);
+    void UnloadInvisibleDocs();
+
+    // --- used inside the environment ---
+    frmDocument* OpenExternalFile(const std::wstring& path);
+    frmDocument* GetDoc(const std::wstring& path, bool show);
+    frmDocument* FindDocument(const std::wstring& path);
+    bool UnloadAll();
+    void ApplyDefaults();
+    void CheckToReloadFiles();
+    void SetFocusOnForm(HWND window);
+    // Raises QuillonError 8001 for a name outside the settings table.
+    void SetSettings(const std::wstring& name, const std::wstring& value);
+    std::wstring GetFullFileName(const std::wstring& path);
+    const std::vector<std::unique_ptr<frmDocument>>& Documents() const { return documents_; }
+
+    // Opens ".qcp" files (the project component takes this over).
+    std::function<void(const std::wstring&)> openProject;
+    // The folder relative paths resolve against (the project file's folder).
+    std::function<std::wstring()> projectFolder;
+
+    // DocumentHost
+    HWND MdiClient() override;
+    void SetActiveForm(HWND window) override;
+    void DocumentClosed(frmDocument& document) override;
+    void RunSave() override;
+    HICON Icon(const std::wstring& key) override;
+
+private:
+    frmDocument* NewDocument();
+    void Forget(frmDocument* document);
+
+    frmMain& main_;
+    std::vector<std::unique_ptr<frmDocument>> documents_;
+    std::vector<std::unique_ptr<frmDocument>> closing_;  // destroyed after their window has gone
+};

@@ -1,0 +1,251 @@
+// Code documents through the document manager, with real windows and files.
+#include "ShellTestSupport.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "editor/frmGoto.h"
+#include "project/DocumentRules.h"
+#include "project/clsDocuments.h"
+#include "shell/ErrorReporter.h"
+#include "shell/WindowMenu.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+std::wstring TempFile(const std::wstring& name, const std::string& content) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + name;
+    std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
+    out << content;
+    return path;
+}
+
+std::string ReadAll(const std::wstring& path) {
+    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::wstring Caption(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+void Pump() {
+    MSG message;
+    for (int i = 0; i < 3; ++i) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(60);
+    }
+}
+
+void SetWriteTime(const std::wstring& path, int secondsLater) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    FILETIME time{};
+    GetFileTime(file, nullptr, nullptr, &time);
+    ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
+    value.QuadPart += static_cast<ULONGLONG>(secondsLater) * 10000000ULL;
+    time.dwLowDateTime = value.LowPart;
+    time.dwHighDateTime = value.HighPart;
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
+class Documents : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        main = std::make_unique<frmMain>();
+        ASSERT_TRUE(main->Load(GetModuleHandleW(nullptr)));
+        ShowWindow(main->Handle(), SW_SHOW);
+        documents = std::make_unique<clsDocuments>(*main);
+    }
+    void TearDown() override {
+        documents.reset();
+        main.reset();
+        for (const auto& path : files) DeleteFileW(path.c_str());
+        ShellTest::TearDown();
+    }
+    std::wstring File(const std::wstring& name, const std::string& content) {
+        files.push_back(TempFile(name, content));
+        return files.back();
+    }
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<clsDocuments> documents;
+    std::vector<std::wstring> files;
+};
+
+}  // namespace
+
+TEST(DocumentRules, KindsAndRelativePaths) {
+    struct KindCase { const wchar_t* path; int language; const wchar_t* icon; bool colour; };
+    for (const KindCase& c : {KindCase{L"a.cpp", 0, L"FILE_IMPLEMENT", true}, KindCase{L"A.HXX", 0, L"FILE_DEF", true},
+                              KindCase{L"x\\Main.java", 1, L"FILE_IMPLEMENT", true},
+                              KindCase{L"m.frm", 2, L"FILE_IMPLEMENT", true}, KindCase{L"notes.txt", 0, L"FILE_OTHER", false},
+                              KindCase{L"Makefile", 0, L"FILE_OTHER", false}}) {
+        const DocumentKind kind = KindForFile(c.path);
+        EXPECT_EQ(kind.language, c.language);
+        EXPECT_STREQ(kind.icon, c.icon);
+        EXPECT_EQ(kind.colourSyntax, c.colour);
+    }
+    struct PathCase { const wchar_t* target; const wchar_t* base; const wchar_t* expected; };
+    for (const PathCase& c : {PathCase{L"C:\\proj\\src\\a.cpp", L"C:\\proj\\src\\", L"a.cpp"},
+                              PathCase{L"C:\\proj\\", L"C:\\proj\\src\\", L"..\\"},
+                              PathCase{L"C:\\proj\\inc\\b.h", L"C:\\proj\\src\\", L"..\\inc\\b.h"},
+                              PathCase{L"c:\\PROJ\\inc\\b.h", L"C:\\proj\\src\\deep\\", L"..\\..\\inc\\b.h"},
+                              PathCase{L"D:\\x.cpp", L"C:\\proj\\", L"D:\\x.cpp"}})
+        EXPECT_EQ(RelativePath(c.target, c.base), c.expected) << std::wstring(c.target).size();
+    EXPECT_EQ(ColourText(0, 0, 128), L"8388608");
+}
+
+TEST_F(Documents, SettingsWithDefaultsAndTheUnknownName) {
+    EXPECT_EQ(documents->GetSettings(L"Fontsize"), L"10");
+    EXPECT_EQ(documents->GetSettings(L"Keywords"), L"8388608");
+    documents->SetSettings(L"autobackup", L"True");
+    EXPECT_EQ(documents->GetSettings(L"AutoBackup"), L"1");
+    documents->SetSettings(L"QuickHelpTime", L"12.7");
+    EXPECT_EQ(documents->GetSettings(L"QUICKHELPTIME"), L"12");
+    try {
+        documents->GetSettings(L"Colour of money");
+        FAIL() << "no error";
+    } catch (const QuillonError& error) {
+        EXPECT_EQ(error.Number(), 8001);
+        EXPECT_EQ(error.Text(), L"No such property 'Colour of money'");
+    }
+}
+
+TEST_F(Documents, OpenEditSaveAndTheMarker) {
+    const std::wstring path = File(L"doc_edit.cpp", "int main() {\r\n}\r\n");
+    frmDocument* document = documents->OpenExternalFile(path);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(Caption(document->Handle()), L"doc_edit.cpp");
+    EXPECT_EQ(GetWindowTag(document->Handle()), L"doc");
+    document->tBox().SetSelection(1, 13, 1, 13, 0);
+    document->tBox().TypeText(L" return 0;");
+    EXPECT_EQ(Caption(document->Handle()), L"doc_edit.cpp *");
+    document->tBox().TypeText(L" ");
+    SendMessageW(document->tBox().hWnd(), WM_CHAR, L'x', 1);
+    EXPECT_EQ(Caption(document->Handle()), L"doc_edit.cpp *");  // never a second marker
+    document->SaveFile();
+    EXPECT_EQ(Caption(document->Handle()), L"doc_edit.cpp");
+    EXPECT_EQ(ReadAll(path), "int main() { return 0; x\r\n}\r\n");
+    // The same path in other letter case finds the first window.
+    std::wstring other = path;
+    for (wchar_t& c : other) c = static_cast<wchar_t>(towupper(c));
+    EXPECT_EQ(documents->OpenExternalFile(other), document);
+    EXPECT_EQ(documents->Documents().size(), 1u);
+}
+
+TEST_F(Documents, AFileChangedOnDiskIsQuestionedOnlyWithAutoReload) {
+    const std::wstring path = File(L"doc_reload.cpp", "one\r\n");
+    frmDocument* document = documents->OpenExternalFile(path);
+    ASSERT_TRUE(document);
+    document->NewerDocumentExist();
+    EXPECT_TRUE(prompter.shown.empty());  // unchanged on disk
+    { std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary); out << "two\r\n"; }
+    SetWriteTime(path, 120);
+    documents->SetSettings(L"AutoReload", L"0");
+    document->NewerDocumentExist();
+    EXPECT_TRUE(prompter.shown.empty());
+    documents->SetSettings(L"AutoReload", L"1");
+    prompter.answers = {IDNO};
+    document->NewerDocumentExist();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.find(path + L"\r\n\r\nFile was modified outside the editor. Reload it? (saved="), 0u);
+    EXPECT_EQ(document->tBox().Line(1), L"one");
+    document->NewerDocumentExist();  // No took the new time: no second question
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    SetWriteTime(path, 240);
+    prompter.answers = {IDYES};
+    document->NewerDocumentExist();
+    EXPECT_EQ(document->tBox().Line(1), L"two");
+}
+
+TEST_F(Documents, GetFileSavedAsksAndNoLeavesTheFileUnsaved) {
+    const std::wstring path = File(L"doc_saved.cpp", "a\r\n");
+    frmDocument* document = documents->OpenExternalFile(path);
+    ASSERT_TRUE(document);
+    document->tBox().TypeText(L"changed ");
+    prompter.answers = {IDNO};
+    EXPECT_EQ(documents->GetFile_Saved(path), nullptr);
+    EXPECT_EQ(prompter.shown.back().text, L"Must save file before proceeding\r\nSave " + path + L" ?");
+    EXPECT_TRUE(document->tBox().Dirty());
+    prompter.answers = {IDYES};
+    tintpad::TintpadWindow* editor = documents->GetFile_Saved(path);
+    ASSERT_EQ(editor, &document->tBox());
+    EXPECT_FALSE(editor->Dirty());
+    EXPECT_TRUE(editor->held);
+    documents->ReleaseForm(path);
+    EXPECT_FALSE(editor->held);
+
+    // A file not open yet is opened hidden and held, and released by closing it.
+    const std::wstring hidden = File(L"doc_hidden.cpp", "b\r\n");
+    tintpad::TintpadWindow* fetched = documents->GetFile_Saved(hidden);
+    ASSERT_TRUE(fetched);
+    EXPECT_TRUE(fetched->held);
+    frmDocument* open = documents->GetOpenFile(hidden);
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(IsWindowVisible(open->Handle()));
+    documents->ReleaseForm(hidden);
+    Pump();
+    EXPECT_EQ(documents->GetOpenFile(hidden), nullptr);
+}
+
+TEST_F(Documents, TextFilesOpenWithoutColouringAndFailuresAreReported) {
+    const std::wstring path = File(L"doc_notes.txt", "int is not a keyword here\r\n");
+    frmDocument* document = documents->OpenExternalFile(path);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(document->tBox().ColorSyntax());
+    EXPECT_TRUE(reinterpret_cast<HICON>(SendMessageW(document->Handle(), WM_GETICON, ICON_SMALL, 0)));
+    EXPECT_EQ(documents->OpenExternalFile(path + L".missing"), nullptr);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text, L"Can not load " + path + L".missing\r\nSomebody else is using it?");
+}
+
+TEST_F(Documents, StatusTextsTheEditMenuAndClosing) {
+    const std::wstring path = File(L"doc_status.cpp", "alpha beta\r\ngamma\r\n");
+    frmDocument* document = documents->OpenExternalFile(path);
+    ASSERT_TRUE(document);
+    document->tBox().SetSelection(1, 1, 1, 1, 0);
+    EXPECT_EQ(main->StatusText(), L"Line 1 Col 1");
+    document->tBox().SetSelection(1, 1, 1, 6, 0);
+    EXPECT_EQ(main->StatusText(), L"Line 1 Col 6 selection length 5 chars");
+    document->UpdateEditMenu(main->Menus());
+    EXPECT_TRUE(main->Menus().Find(L"mnuEditCut")->enabled);
+    EXPECT_FALSE(main->Menus().Find(L"mnuEditFindNext")->enabled);
+    document->ExecuteMenuCommand(L"mnuEditDelete");
+    EXPECT_EQ(document->tBox().Line(1), L" beta");
+    // Closing a modified document asks; Cancel keeps it, No closes without saving.
+    prompter.answers = {IDCANCEL};
+    SendMessageW(document->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(prompter.shown.back().text, L"Save changes to " + path + L" ?");
+    ASSERT_EQ(documents->Documents().size(), 1u);
+    prompter.answers = {IDNO};
+    SendMessageW(document->Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_TRUE(documents->Documents().empty());
+    EXPECT_EQ(ReadAll(path), "alpha beta\r\ngamma\r\n");
+    EXPECT_EQ(main->StatusText(), L"Ready");
+}
+
+TEST(GotoDialog, ANonNumericEntryKeepsItOpen) {
+    frmGoto dialog;
+    dialog.onShown = [](frmGoto& shown) {
+        shown.SetEntry(L"twelve");
+        shown.PressOK();
+        EXPECT_TRUE(IsWindow(shown.Handle()));  // still open
+        shown.SetEntry(L" 42 ");
+        shown.PressOK();
+    };
+    EXPECT_TRUE(dialog.ShowModal(nullptr));
+    EXPECT_EQ(dialog.Line(), 42);
+    frmGoto cancelled;
+    cancelled.onShown = [](frmGoto& shown) { shown.PressCancel(); };
+    EXPECT_FALSE(cancelled.ShowModal(nullptr));
+}
