@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/frmSearch.h"
 #include "project/DocumentRules.h"
 #include "shell/CommandLine.h"
 #include "shell/CommonDialog.h"
@@ -94,6 +95,16 @@ frmDocument* clsDocuments::FindDocument(const std::wstring& path) {
 frmDocument* clsDocuments::NewDocument() {
     auto document = std::make_unique<frmDocument>(*this);
     if (!document->Create()) return nullptr;
+    document->showSearch = [this](frmDocument& target, bool replaceMode) {
+        if (!search) return;
+        search->InitDialog(&target.tBox(), &target, !replaceMode);
+        ShowWindow(search->Handle(), SW_SHOW);
+    };
+    document->findNext = [this](frmDocument& target) {
+        if (!search) return;
+        search->SetTarget(&target.tBox());
+        search->FindFirst(false);
+    };
     documents_.push_back(std::move(document));
     return documents_.back().get();
 }

@@ -14,6 +14,7 @@
 #include "editor/frmDocument.h"
 
 class frmMain;
+class frmSearch;
 
 class clsDocuments final : public DocumentHost {
 public:
@@ -52,6 +53,8 @@ public:
 
     // Opens ".qcp" files (the project component takes this over).
     std::function<void(const std::wstring&)> openProject;
+    // The Search and replace dialog the documents open.
+    frmSearch* search = nullptr;
     // The folder relative paths resolve against (the project file's folder).
     std::function<std::wstring()> projectFolder;
 

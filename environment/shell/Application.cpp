@@ -1,6 +1,7 @@
 // Start-up and shutdown of the environment.
 #include "shell/Application.h"
 
+#include "editor/frmSearch.h"
 #include "project/clsDocuments.h"
 #include "shell/Association.h"
 #include "shell/CommandLine.h"
@@ -130,10 +131,16 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             };
             main_->openFile = [this] { documents_->OpenExternalFile(L""); };
             main_->closeAllDocuments = [this] { documents_->UnloadAll(); };
+            main_->saveAll = [this] { documents_->SaveAllFiles(); };
             if (!openDocument)
                 openDocument = [this](const std::wstring& path) { documents_->OpenExternalFile(path); };
         },
-        [&] { /* search window */ },
+        [&] {
+            search_ = std::make_unique<frmSearch>([this](const std::wstring& text) { documents_->SetStatusText(text, 0); });
+            if (!search_->Create(main_->Handle())) throw QuillonError(5, L"The search window could not be created");
+            documents_->search = search_.get();
+            created.push_back(L"frmSearch");
+        },
         [&] { /* properties window, told that nothing is selected */ },
         [&] { /* output window and object viewer */ },
         [&] {
@@ -251,6 +258,10 @@ void QuillonApplication::UnloadAll() {
             tip_.reset();
         },
         [&] { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); },
-        [&] { documents_.reset(); },
+        [&] {
+            if (documents_) documents_->search = nullptr;
+            search_.reset();
+            documents_.reset();
+        },
     });
 }

@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 
 class clsDocuments;
+class frmSearch;
 
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;
@@ -58,6 +59,7 @@ private:
     std::vector<std::wstring> arguments_;
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<clsDocuments> documents_;
+    std::unique_ptr<frmSearch> search_;
     std::unique_ptr<frmTip> tip_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;

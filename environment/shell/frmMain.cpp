@@ -95,7 +95,7 @@ std::wstring ProductWebAddress() {
 bool frmMain::IsWaiting(const std::wstring& name) {
     static const std::set<std::wstring> waiting = {
         L"mnuFileNew", L"mnuFileOpenProject", L"mnuFileSaveProject", L"mnuFileCloseProject",
-        L"mnuFileSaveAll", L"mnuFileProperties", L"mnuFileFind", L"mnuProjClass", L"mnuProjForm",
+        L"mnuFileProperties", L"mnuFileFind", L"mnuProjClass", L"mnuProjForm",
         L"mnuProjectActiveX", L"mnuProjAddFileImplementation", L"mnuProjAddFileDef", L"mnuProjAddFileForm",
         L"mnuProjAddFileOther", L"mnuProjRemove", L"mnuProjFilePresent", L"mnuViewProjectExplorer", L"mnuViewOutput",
         L"mnuViewRefresh", L"mnuViewOptions", L"mnuToolAddinManager", L"mnuToolObjectViewer",
@@ -330,7 +330,7 @@ void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
         }
         menus_.SetEnabled(L"mnuFileCloseProject", projectOpen);
         menus_.SetEnabled(L"mnuFileSaveProject", projectOpen);
-        menus_.SetEnabled(L"mnuFileSaveAll", projectOpen);
+        menus_.SetEnabled(L"mnuFileSaveAll", projectOpen || active);
     } else if (topMenu == L"mnuEdit") {
         static const wchar_t* const kEditItems[] = {L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditFind",
                                                     L"mnuEditFindNext", L"mnuEditReplace", L"mnuEditGoto",
@@ -414,6 +414,8 @@ void frmMain::RunCommand(const std::wstring& name, int index) {
         SetCursor(previous);
     } else if (name == L"mnuFileOpen") {
         if (openFile) openFile();
+    } else if (name == L"mnuFileSaveAll") {
+        if (saveAll) saveAll();
     } else if (name == L"mnuWindowCloseAll") {
         if (closeAllDocuments) closeAllDocuments();
     } else if (name == L"mnuFileSaveAs") {

@@ -53,6 +53,7 @@ public:
     // File > Open and Window > Close all (the document manager).
     std::function<void()> openFile;
     std::function<void()> closeAllDocuments;
+    std::function<void()> saveAll;
 
     // Commands whose subsystems are not part of the program yet: routed, but disabled.
     static bool IsWaiting(const std::wstring& name);

@@ -249,3 +249,54 @@ TEST(GotoDialog, ANonNumericEntryKeepsItOpen) {
     cancelled.onShown = [](frmGoto& shown) { shown.PressCancel(); };
     EXPECT_FALSE(cancelled.ShowModal(nullptr));
 }
+
+#include "editor/frmSearch.h"
+
+TEST_F(Documents, SearchAndReplace) {
+    const std::wstring path = File(L"doc_search.cpp", "abc ABC abc\r\nxyz\r\n");
+    frmDocument* document = documents->OpenExternalFile(path);
+    ASSERT_TRUE(document);
+    std::vector<std::wstring> statuses;
+    frmSearch search([&](const std::wstring& text) { statuses.push_back(text); });
+    ASSERT_TRUE(search.Create(main->Handle()));
+    search.InitDialog(&document->tBox(), document, false);
+    wchar_t caption[64] = {};
+    GetWindowTextW(search.Handle(), caption, 64);
+    EXPECT_STREQ(caption, L"Search and replace");
+
+    // An empty search text beeps and opens the dialog.
+    search.ClickFind();
+    EXPECT_EQ(prompter.beeps, 1);
+    EXPECT_TRUE(IsWindowVisible(search.Handle()));
+
+    search.SetMatchCase(true);
+    search.SetSearchText(L"abc");
+    search.ClickFind();
+    search.ClickFind();
+    search.SetSearchText(L"ABC");
+    search.ClickFind();
+    EXPECT_EQ(search.SearchHistory(), (std::vector<std::wstring>{L"ABC", L"abc"}));  // one "abc", and "ABC" apart
+    EXPECT_EQ(statuses.back(), L"String found");
+    EXPECT_EQ(document->LastFind(), L"ABC");
+
+    // Replace, then a failing search: Replace is off until a combo changes.
+    search.SetReplaceText(L"");
+    search.ClickReplace();
+    EXPECT_EQ(statuses.back(), L"No more matches found");
+    EXPECT_FALSE(search.ReplaceEnabled());
+    EXPECT_EQ(search.ReplaceHistory(), (std::vector<std::wstring>{L""}));  // an empty text is recorded too
+    search.SetReplaceText(L"q");
+    EXPECT_TRUE(search.ReplaceEnabled());
+
+    // Replace All reports by whether text was selected.
+    document->tBox().SetSelection(2, 1, 2, 2, 0);
+    search.SetSearchText(L"zzz");
+    search.ClickReplaceAll();
+    EXPECT_EQ(prompter.shown.back().text, L"Selection replaced!");
+    document->tBox().SetSelection(1, 1, 1, 1, 0);
+    search.SetSearchText(L"abc");
+    search.ClickReplaceAll();
+    EXPECT_EQ(prompter.shown.back().text, L"String replaced!");
+    EXPECT_EQ(document->tBox().Line(1), L"q  q");
+    EXPECT_FALSE(IsWindowVisible(search.Handle()));
+}

@@ -1,0 +1,246 @@
+#include "editor/frmSearch.h"
+
+#include "TintpadWindow.h"
+#include "editor/frmDocument.h"
+#include "shell/Prompter.h"
+
+namespace {
+
+constexpr int kFind = IDOK, kCancel = IDCANCEL, kReplace = 101, kReplaceAll = 102, kSearchBox = 103, kReplaceBox = 104;
+constexpr int kTwips = 15;
+
+void PumpPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+}  // namespace
+
+frmSearch::frmSearch(std::function<void(const std::wstring&)> setStatusText) : setStatusText_(std::move(setStatusText)) {}
+
+frmSearch::~frmSearch() {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+}
+
+bool frmSearch::Create(HWND owner) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &frmSearch::Procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = L"QuillonSearch";
+    RegisterClassW(&windowClass);
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"QuillonSearch", L"Search", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 36,
+                              440, 122, owner, nullptr, GetModuleHandleW(nullptr), this);
+    if (!window_) return false;
+    auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int cx, int cy, int id) {
+        HWND control = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        return control;
+    };
+    child(L"STATIC", L"&Find What:", 0, 8, 10, 80, 16, 0);
+    search_ = child(L"COMBOBOX", L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 92, 6, 230, 200, kSearchBox);
+    replaceLabel_ = child(L"STATIC", L"&Replace with:", 0, 8, 40, 80, 16, 0);
+    replace_ = child(L"COMBOBOX", L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 92, 36, 230, 200, kReplaceBox);
+    wholeWord_ = child(L"BUTTON", L"Find Whole Word &Only", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 48, 170, 18, 0);
+    matchCase_ = child(L"BUTTON", L"Match Ca&se", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 68, 170, 18, 0);
+    frame_ = child(L"BUTTON", L"Direction", BS_GROUPBOX, 190, 32, 130, 44, 0);
+    up_ = child(L"BUTTON", L"&Up", BS_AUTORADIOBUTTON | WS_GROUP, 200, 50, 50, 18, 0);
+    down_ = child(L"BUTTON", L"&Down", BS_AUTORADIOBUTTON, 255, 50, 60, 18, 0);
+    SendMessageW(down_, BM_SETCHECK, BST_CHECKED, 0);  // Down when first loaded
+    find_ = child(L"BUTTON", L"&Find", BS_DEFPUSHBUTTON | WS_TABSTOP, 332, 6, 92, 24, kFind);
+    cancel_ = child(L"BUTTON", L"Cancel", WS_TABSTOP, 332, 34, 92, 24, kCancel);
+    replaceButton_ = child(L"BUTTON", L"&Replace", WS_TABSTOP, 332, 62, 92, 24, kReplace);
+    replaceAll_ = child(L"BUTTON", L"Replace &All", WS_TABSTOP, 332, 90, 92, 24, kReplaceAll);
+    return true;
+}
+
+void frmSearch::Layout() {
+    const int dialogTop = (replaceMode_ ? 1080 : 540) / kTwips;
+    const int wholeTop = (replaceMode_ ? 1200 : 720) / kTwips - dialogTop;
+    const int caseTop = (replaceMode_ ? 1500 : 1020) / kTwips - dialogTop;
+    const int frameTop = (replaceMode_ ? 960 : 480) / kTwips - dialogTop;
+    const int height = (replaceMode_ ? 2385 : 1835) / kTwips;
+    RECT place;
+    GetWindowRect(window_, &place);
+    SetWindowPos(window_, nullptr, place.left, dialogTop, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int show = replaceMode_ ? SW_SHOW : SW_HIDE;
+    for (HWND control : {replaceButton_, replaceAll_, replace_, replaceLabel_}) ShowWindow(control, show);
+    SetWindowPos(wholeWord_, nullptr, 8, wholeTop + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(matchCase_, nullptr, 8, caseTop + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(frame_, nullptr, 190, frameTop + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(up_, nullptr, 200, frameTop + 58, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(down_, nullptr, 255, frameTop + 58, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowTextW(window_, replaceMode_ ? L"Search and replace" : L"Search");
+}
+
+void frmSearch::InitDialog(tintpad::TintpadWindow* editor, frmDocument* document, bool searchOnly) {
+    editor_ = editor;
+    document_ = document;
+    replaceMode_ = !searchOnly;
+    SetWindowTextW(find_, L"&Find");
+    Layout();
+    if (replaceMode_ && !Text(search_).empty() && !Text(replace_).empty()) {
+        EnableWindow(replaceButton_, TRUE);
+        EnableWindow(replaceAll_, TRUE);
+    }
+}
+
+std::wstring frmSearch::Text(HWND combo) const {
+    wchar_t text[1024] = {};
+    GetWindowTextW(combo, text, 1024);
+    return text;
+}
+
+void frmSearch::AddToSearchList(HWND combo) {
+    const std::wstring text = Text(combo);
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t entry[1024] = {};
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        if (text == entry) return;  // exactly: case matters
+    }
+    SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::vector<std::wstring> frmSearch::SearchHistory() const {
+    std::vector<std::wstring> entries;
+    const int count = static_cast<int>(SendMessageW(search_, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t entry[1024] = {};
+        SendMessageW(search_, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<std::wstring> frmSearch::ReplaceHistory() const {
+    std::vector<std::wstring> entries;
+    const int count = static_cast<int>(SendMessageW(replace_, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t entry[1024] = {};
+        SendMessageW(replace_, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool frmSearch::ReplaceEnabled() const { return IsWindowEnabled(replaceButton_) != FALSE; }
+
+void frmSearch::SetSearchText(const std::wstring& text) {
+    SetWindowTextW(search_, text.c_str());
+    OnComboEdited();
+}
+
+void frmSearch::SetReplaceText(const std::wstring& text) {
+    SetWindowTextW(replace_, text.c_str());
+    OnComboEdited();
+}
+
+void frmSearch::SetWholeWord(bool on) { SendMessageW(wholeWord_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+void frmSearch::SetMatchCase(bool on) { SendMessageW(matchCase_, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+void frmSearch::SetDown(bool down) {
+    SendMessageW(down_, BM_SETCHECK, down ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(up_, BM_SETCHECK, down ? BST_UNCHECKED : BST_CHECKED, 0);
+}
+
+void frmSearch::OnComboEdited() {
+    EnableWindow(replaceButton_, TRUE);
+    if (replaceMode_ && !Text(search_).empty() && !Text(replace_).empty()) EnableWindow(replaceAll_, TRUE);
+}
+
+bool frmSearch::FindFirst(bool replaceNext) {
+    const std::wstring text = Text(search_);
+    if (text.empty()) {
+        CurrentPrompter().Beep();
+        if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
+        SetFocus(search_);
+        return false;
+    }
+    const bool found = editor_ && editor_->FindText(text, SendMessageW(wholeWord_, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                                                    SendMessageW(matchCase_, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                                                    SendMessageW(down_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    if (found) {
+        AddToSearchList(search_);
+        if (document_) document_->SetLastFind(text);
+        if (setStatusText_) setStatusText_(L"String found");
+    } else {
+        if (setStatusText_) setStatusText_(L"No more matches found");
+        CurrentPrompter().Beep();
+        if (replaceNext) EnableWindow(replaceButton_, FALSE);
+    }
+    if (IsWindowVisible(window_)) SetFocus(window_);
+    return found;
+}
+
+void frmSearch::ClickReplace() {
+    AddToSearchList(replace_);
+    if (editor_) editor_->SetSelText(Text(replace_));
+    PumpPending();
+    FindFirst(true);
+}
+
+void frmSearch::ClickReplaceAll() {
+    const std::wstring text = Text(search_);
+    if (text.empty()) {
+        CurrentPrompter().Beep();
+        if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
+        SetFocus(search_);
+        return;
+    }
+    AddToSearchList(replace_);
+    if (!editor_) return;
+    const bool wholeWord = SendMessageW(wholeWord_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool matchCase = SendMessageW(matchCase_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool down = SendMessageW(down_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool selection = !editor_->NoSelection();
+    editor_->ReplaceAll(text, Text(replace_), wholeWord, matchCase, down, selection);
+    ShowWindow(window_, SW_HIDE);
+    CurrentPrompter().Message(window_, selection ? L"Selection replaced!" : L"String replaced!", kProgramTitle, MB_OK);
+}
+
+void frmSearch::ClickCancel() {
+    ShowWindow(window_, SW_HIDE);
+    if (editor_) editor_->SetFocus();
+}
+
+LRESULT CALLBACK frmSearch::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
+    auto* self = reinterpret_cast<frmSearch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && !self->window_) self->window_ = window;
+    return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT frmSearch::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_COMMAND:
+        switch (LOWORD(w)) {
+        case kFind: ClickFind(); return 0;
+        case kCancel: ClickCancel(); return 0;
+        case kReplace: ClickReplace(); return 0;
+        case kReplaceAll: ClickReplaceAll(); return 0;
+        case kSearchBox:
+        case kReplaceBox:
+            if (HIWORD(w) == CBN_EDITCHANGE || HIWORD(w) == CBN_SELCHANGE) OnComboEdited();
+            return 0;
+        default: break;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(w) != WA_INACTIVE) SetFocus(search_);
+        return 0;
+    case WM_CLOSE:
+        ShowWindow(window_, SW_HIDE);  // closing only hides
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
