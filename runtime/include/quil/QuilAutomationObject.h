@@ -1,0 +1,88 @@
+// QuilAutomationObject: the IUnknown and IDispatch of a COM class served by a program
+// built on the runtime, for a dual interface described in the program's type library
+// (resource 1 of the module that holds the class). The class implements only its own
+// interface's methods; each object counts in the server's lock count while it lives.
+//
+//   class Greeter final : public QuilAutomationObject<IGreeter, &IID_IGreeter> { ... };
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include "quil/QuilComManager.h"
+
+template <typename Interface, const IID* InterfaceId>
+class QuilAutomationObject : public Interface {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, *InterfaceId)) {
+            *object = static_cast<Interface*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        if (!count) return E_POINTER;
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+        return index == 0 ? TypeInfo(info) : DISP_E_BADINDEX;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        ITypeInfo* info = nullptr;
+        HRESULT hr = TypeInfo(&info);
+        if (FAILED(hr)) return hr;
+        hr = DispGetIDsOfNames(info, names, count, ids);
+        info->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* badArgument) override {
+        ITypeInfo* info = nullptr;
+        HRESULT hr = TypeInfo(&info);
+        if (FAILED(hr)) return hr;
+        hr = DispInvoke(static_cast<Interface*>(this), info, id, flags, params, result, exception, badArgument);
+        info->Release();
+        return hr;
+    }
+
+    // The interface's type information, from the type library of the module this code is in.
+    static HRESULT TypeInfo(ITypeInfo** info) {
+        static ITypeInfo* cached = [] {
+            HMODULE module = nullptr;
+            GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                               reinterpret_cast<LPCWSTR>(&QuilAutomationObject::TypeInfo), &module);
+            wchar_t path[MAX_PATH] = {};
+            GetModuleFileNameW(module, path, MAX_PATH);
+            ITypeLib* library = nullptr;
+            ITypeInfo* found = nullptr;
+            if (SUCCEEDED(LoadTypeLibEx(path, REGKIND_NONE, &library))) {
+                library->GetTypeInfoOfGuid(*InterfaceId, &found);
+                library->Release();
+            }
+            return found;  // kept for the life of the process
+        }();
+        if (!info) return E_POINTER;
+        *info = cached;
+        if (!cached) return TYPE_E_CANTLOADLIBRARY;
+        cached->AddRef();
+        return S_OK;
+    }
+
+protected:
+    QuilAutomationObject() { QuilLockModule(); }
+    virtual ~QuilAutomationObject() { QuilUnlockModule(); }
+
+private:
+    LONG references_ = 1;
+};
