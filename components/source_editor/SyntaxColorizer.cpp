@@ -47,16 +47,16 @@ bool IsWordChar(wchar_t c) { return std::iswalnum(c) || c == L'_'; }
 
 void SyntaxColorizer::SetLanguage(Language language) { language_ = language; }
 
-bool SyntaxColorizer::IsKeyword(const std::wstring& word) const {
+bool SyntaxColorizer::IsKeyword(std::wstring_view word) const {
     if (language_ == Language::Basic) {
-        std::wstring lower = word;
+        std::wstring lower(word);
         for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
         return Keywords(language_).count(lower) != 0;
     }
-    return Keywords(language_).count(word) != 0;
+    return Keywords(language_).count(std::wstring(word)) != 0;
 }
 
-bool SyntaxColorizer::ColourLine(const std::wstring& line, bool startsInComment, std::vector<Span>& spans) const {
+bool SyntaxColorizer::ColourLine(std::wstring_view line, bool startsInComment, std::vector<Span>& spans) const {
     spans.clear();
     const int length = static_cast<int>(line.size());
     const bool basic = language_ == Language::Basic;
@@ -66,7 +66,7 @@ bool SyntaxColorizer::ColourLine(const std::wstring& line, bool startsInComment,
     int i = 0;
     if (startsInComment && !basic) {
         const size_t close = line.find(L"*/");
-        if (close == std::wstring::npos) {
+        if (close == std::wstring_view::npos) {
             add(0, length, TokenKind::Comment);
             return true;
         }
@@ -97,7 +97,7 @@ bool SyntaxColorizer::ColourLine(const std::wstring& line, bool startsInComment,
         }
         if (!basic && c == L'/' && i + 1 < length && line[i + 1] == L'*') {
             const size_t close = line.find(L"*/", static_cast<size_t>(i) + 2);
-            if (close == std::wstring::npos) {
+            if (close == std::wstring_view::npos) {
                 add(i, length, TokenKind::Comment);
                 return true;
             }
@@ -126,7 +126,7 @@ bool SyntaxColorizer::ColourLine(const std::wstring& line, bool startsInComment,
         if (IsWordStart(c)) {
             int end = i + 1;
             while (end < length && IsWordChar(line[end])) ++end;
-            const std::wstring word = line.substr(static_cast<size_t>(i), static_cast<size_t>(end - i));
+            const std::wstring_view word = line.substr(static_cast<size_t>(i), static_cast<size_t>(end - i));
             if (basic && (word == L"REM" || word == L"Rem" || word == L"rem")) {
                 add(i, length, TokenKind::Comment);
                 return false;
@@ -140,38 +140,14 @@ bool SyntaxColorizer::ColourLine(const std::wstring& line, bool startsInComment,
     return false;
 }
 
-void SyntaxColorizer::Reset(const std::vector<std::wstring>& lines) {
-    startState_.assign(lines.size(), 0);
-    std::vector<Span> spans;
-    bool inComment = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        startState_[i] = inComment ? 1 : 0;
-        inComment = ColourLine(lines[i], inComment, spans);
-    }
-    lastUpdate_ = static_cast<int>(lines.size());
-}
-
-void SyntaxColorizer::Update(const std::vector<std::wstring>& lines, int firstChanged, int lastChanged) {
-    lastUpdate_ = 0;
-    const size_t count = lines.size();
-    if (firstChanged < 0 || count == 0) return;
-    const size_t first = std::min<size_t>(static_cast<size_t>(firstChanged), count - 1);
-    // Lines were inserted or removed right after the first changed one.
+void SyntaxColorizer::Resize(size_t first, size_t count) {
     const size_t at = std::min(first + 1, startState_.size());
-    if (startState_.size() < count) startState_.insert(startState_.begin() + static_cast<std::ptrdiff_t>(at), count - startState_.size(), 0);
+    if (startState_.size() < count)
+        startState_.insert(startState_.begin() + static_cast<std::ptrdiff_t>(at), count - startState_.size(), 0);
     else if (startState_.size() > count)
         startState_.erase(startState_.begin() + static_cast<std::ptrdiff_t>(at),
                           startState_.begin() + static_cast<std::ptrdiff_t>(at + (startState_.size() - count)));
     if (first == 0) startState_[0] = 0;
-    std::vector<Span> spans;
-    for (size_t line = first; line < count; ++line) {
-        const bool ends = ColourLine(lines[line], startState_[line] != 0, spans);
-        ++lastUpdate_;
-        if (line + 1 >= count) break;
-        const std::uint8_t next = ends ? 1 : 0;
-        if (static_cast<int>(line) >= lastChanged && startState_[line + 1] == next) break;
-        startState_[line + 1] = next;
-    }
 }
 
 }  // namespace tintpad

@@ -6,19 +6,30 @@ namespace tintpad {
 
 TextBuffer::TextBuffer() : lines_(1) {}
 
+TextBuffer::StoredLine TextBuffer::Store(std::wstring_view text) {
+    StoredLine line;
+    line.size = static_cast<std::uint32_t>(text.size());
+    if (!text.empty()) {
+        line.chars = std::make_unique_for_overwrite<wchar_t[]>(text.size());
+        std::copy(text.begin(), text.end(), line.chars.get());
+    }
+    return line;
+}
+
 void TextBuffer::SetText(const std::wstring& text) {
     lines_.clear();
-    lines_.emplace_back();
+    lines_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), L'\n')) + 1);
+    const std::wstring_view all(text);
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\n') continue;
-        const size_t end = (i > start && text[i - 1] == L'\r') ? i - 1 : i;
-        lines_.back().assign(text, start, end - start);
-        lines_.emplace_back();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] != L'\n') continue;
+        const size_t end = (i > start && all[i - 1] == L'\r') ? i - 1 : i;
+        lines_.push_back(Store(all.substr(start, end - start)));
         start = i + 1;
     }
-    lines_.back().assign(text, start, std::wstring::npos);
-    if (!lines_.back().empty() && lines_.back().back() == L'\r') lines_.back().pop_back();
+    std::wstring_view last = all.substr(start);
+    if (!last.empty() && last.back() == L'\r') last.remove_suffix(1);
+    lines_.push_back(Store(last));
     undo_.clear();
     redo_.clear();
     joinable_ = false;
@@ -30,12 +41,12 @@ void TextBuffer::SetText(const std::wstring& text) {
 std::wstring TextBuffer::Text(const wchar_t* lineBreak) const {
     size_t size = 0;
     const size_t breakLength = std::char_traits<wchar_t>::length(lineBreak);
-    for (const auto& line : lines_) size += line.size() + breakLength;
+    for (const auto& line : lines_) size += line.size + breakLength;
     std::wstring text;
     text.reserve(size);
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (i) text += lineBreak;
-        text += lines_[i];
+        text += lines_[i].View();
     }
     return text;
 }
@@ -47,7 +58,7 @@ Position TextBuffer::Clamp(Position position) const {
 }
 
 Position TextBuffer::End() const {
-    return Position{LineCount() - 1, static_cast<int>(lines_.back().size())};
+    return Position{LineCount() - 1, static_cast<int>(lines_.back().size)};
 }
 
 std::wstring TextBuffer::GetRange(Position from, Position to) const {
@@ -55,8 +66,8 @@ std::wstring TextBuffer::GetRange(Position from, Position to) const {
     to = Clamp(to);
     if (to < from) std::swap(from, to);
     if (from.line == to.line)
-        return Line(from.line).substr(static_cast<size_t>(from.column), static_cast<size_t>(to.column - from.column));
-    std::wstring text = Line(from.line).substr(static_cast<size_t>(from.column));
+        return std::wstring(Line(from.line).substr(static_cast<size_t>(from.column), static_cast<size_t>(to.column - from.column)));
+    std::wstring text(Line(from.line).substr(static_cast<size_t>(from.column)));
     for (int line = from.line + 1; line < to.line; ++line) {
         text += L'\n';
         text += Line(line);
@@ -87,17 +98,19 @@ bool TextBuffer::TakeChangedLines(int* first, int* last) {
 
 Position TextBuffer::RawInsert(Position at, const std::wstring& text) {
     at = Clamp(at);
-    std::wstring& line = lines_[static_cast<size_t>(at.line)];
+    std::wstring line(Line(at.line));
     const size_t firstBreak = text.find(L'\n');
     if (firstBreak == std::wstring::npos) {
         NoteChangedLines(at.line, at.line, 0);
         line.insert(static_cast<size_t>(at.column), text);
+        lines_[static_cast<size_t>(at.line)] = Store(line);
         return Position{at.line, at.column + static_cast<int>(text.size())};
     }
     // Split the line: the tail moves to the end of the inserted text.
     const std::wstring tail = line.substr(static_cast<size_t>(at.column));
     line.erase(static_cast<size_t>(at.column));
     line += text.substr(0, firstBreak);
+    lines_[static_cast<size_t>(at.line)] = Store(line);
     std::vector<std::wstring> added;
     size_t start = firstBreak + 1;
     for (;;) {
@@ -112,7 +125,10 @@ Position TextBuffer::RawInsert(Position at, const std::wstring& text) {
     const Position end{at.line + static_cast<int>(added.size()), static_cast<int>(added.back().size())};
     added.back() += tail;
     NoteChangedLines(at.line, end.line, static_cast<int>(added.size()));
-    lines_.insert(lines_.begin() + at.line + 1, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    std::vector<StoredLine> stored;
+    stored.reserve(added.size());
+    for (const std::wstring& piece : added) stored.push_back(Store(piece));
+    lines_.insert(lines_.begin() + at.line + 1, std::make_move_iterator(stored.begin()), std::make_move_iterator(stored.end()));
     return end;
 }
 
@@ -121,13 +137,15 @@ void TextBuffer::RawErase(Position from, Position to) {
     to = Clamp(to);
     if (to < from) std::swap(from, to);
     NoteChangedLines(from.line, from.line, from.line - to.line);
-    std::wstring& first = lines_[static_cast<size_t>(from.line)];
+    std::wstring first(Line(from.line));
     if (from.line == to.line) {
         first.erase(static_cast<size_t>(from.column), static_cast<size_t>(to.column - from.column));
+        lines_[static_cast<size_t>(from.line)] = Store(first);
         return;
     }
     first.erase(static_cast<size_t>(from.column));
     first += Line(to.line).substr(static_cast<size_t>(to.column));
+    lines_[static_cast<size_t>(from.line)] = Store(first);
     lines_.erase(lines_.begin() + from.line + 1, lines_.begin() + to.line + 1);
 }
 

@@ -1,10 +1,14 @@
 // The editor's text: a list of lines, edited at positions, with multi-level undo and redo
 // in which consecutive typing forms one step. Lines and columns count from 0 here; the
-// control's members count from 1.
+// control's members count from 1. Each line keeps exactly its characters (a pointer and a
+// length), so a large file costs little more than its text.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tintpad {
@@ -30,9 +34,20 @@ public:
     void SetText(const std::wstring& text);
     std::wstring Text(const wchar_t* lineBreak = L"\r\n") const;
 
+    // All lines, as the colouring walks them.
+    class LineList {
+    public:
+        explicit LineList(const TextBuffer& text) : text_(text) {}
+        size_t size() const { return text_.lines_.size(); }
+        std::wstring_view operator[](size_t line) const { return text_.lines_[line].View(); }
+
+    private:
+        const TextBuffer& text_;
+    };
+
     int LineCount() const { return static_cast<int>(lines_.size()); }
-    const std::wstring& Line(int line) const { return lines_[static_cast<size_t>(line)]; }
-    const std::vector<std::wstring>& Lines() const { return lines_; }
+    std::wstring_view Line(int line) const { return lines_[static_cast<size_t>(line)].View(); }
+    LineList Lines() const { return LineList(*this); }
     // A position moved inside the text (line and column clamped).
     Position Clamp(Position position) const;
     Position End() const;
@@ -81,7 +96,14 @@ private:
     // Lines from..to changed; lines after from moved by shift.
     void NoteChangedLines(int from, int to, int shift);
 
-    std::vector<std::wstring> lines_;
+    struct StoredLine {
+        std::unique_ptr<wchar_t[]> chars;
+        std::uint32_t size = 0;
+        std::wstring_view View() const { return std::wstring_view(chars.get(), size); }
+    };
+    static StoredLine Store(std::wstring_view text);
+
+    std::vector<StoredLine> lines_;
     std::vector<Step> undo_;
     std::vector<Step> redo_;
     bool joinable_ = false;

@@ -8,7 +8,7 @@ namespace {
 
 bool IsWordChar(wchar_t c) { return std::iswalnum(c) || c == L'_'; }
 
-bool MatchAt(const std::wstring& line, size_t at, const std::wstring& what, const FindOptions& options) {
+bool MatchAt(std::wstring_view line, size_t at, const std::wstring& what, const FindOptions& options) {
     if (at + what.size() > line.size()) return false;
     for (size_t i = 0; i < what.size(); ++i) {
         wchar_t a = line[at + i], b = what[i];
@@ -26,7 +26,7 @@ bool MatchAt(const std::wstring& line, size_t at, const std::wstring& what, cons
 }
 
 // Every match in one line, in order.
-std::vector<int> MatchesIn(const std::wstring& line, const std::wstring& what, const FindOptions& options) {
+std::vector<int> MatchesIn(std::wstring_view line, const std::wstring& what, const FindOptions& options) {
     std::vector<int> found;
     if (what.empty() || line.size() < what.size()) return found;
     for (size_t at = 0; at + what.size() <= line.size(); ++at)

@@ -110,7 +110,7 @@ void TintpadWindow::SetDirty(bool dirty) {
 }
 
 std::wstring TintpadWindow::Line(int line) const {
-    return line >= 1 && line <= text_.LineCount() ? text_.Line(line - 1) : std::wstring();
+    return line >= 1 && line <= text_.LineCount() ? std::wstring(text_.Line(line - 1)) : std::wstring();
 }
 
 int TintpadWindow::VisibleLines() const {
@@ -119,7 +119,7 @@ int TintpadWindow::VisibleLines() const {
     return std::max(1, static_cast<int>(client.bottom) / lineHeight_);
 }
 
-int TintpadWindow::ColumnWidthUpTo(const std::wstring& line, int column) const {
+int TintpadWindow::ColumnWidthUpTo(std::wstring_view line, int column) const {
     int visual = 0;
     for (int i = 0; i < column && i < static_cast<int>(line.size()); ++i)
         visual = line[static_cast<size_t>(i)] == L'\t' ? (visual / tabWidth_ + 1) * tabWidth_ : visual + 1;
@@ -133,7 +133,7 @@ int TintpadWindow::XOf(Position position) const {
 
 Position TintpadWindow::PositionAt(int x, int y) const {
     const int line = std::clamp(topLine_ + std::max(0, y) / lineHeight_, 0, text_.LineCount() - 1);
-    const std::wstring& text = text_.Line(line);
+    const std::wstring_view text = text_.Line(line);
     const int target = x - margin_ + scrollX_;
     int visual = 0;
     for (int column = 0; column < static_cast<int>(text.size()); ++column) {
@@ -158,7 +158,7 @@ COLORREF TintpadWindow::ColorOf(TokenKind kind) const {
 }
 
 void TintpadWindow::PaintLine(HDC dc, int line, int y, const RECT& client) {
-    const std::wstring& text = text_.Line(line);
+    const std::wstring_view text = text_.Line(line);
     // Display text with tabs expanded, and the colours of each displayed character.
     std::wstring shown;
     std::vector<COLORREF> fore, back;
@@ -336,12 +336,12 @@ void TintpadWindow::DeleteForward() {
 
 void TintpadWindow::NewLine() {
     // Auto-indent: the new line starts with the blanks the current one starts with.
-    const std::wstring& line = text_.Line(caret_.line);
+    const std::wstring_view line = text_.Line(caret_.line);
     size_t indent = 0;
     while (indent < line.size() && (line[indent] == L' ' || line[indent] == L'\t') &&
            static_cast<int>(indent) < caret_.column)
         ++indent;
-    ReplaceSelection(L"\n" + line.substr(0, indent), EditKind::Other);
+    ReplaceSelection(L"\n" + std::wstring(line.substr(0, indent)), EditKind::Other);
 }
 
 void TintpadWindow::IndentSelection(bool outdent) {
@@ -351,7 +351,7 @@ void TintpadWindow::IndentSelection(bool outdent) {
     text_.BeginCompound();
     for (int line = from.line; line <= last; ++line) {
         if (outdent) {
-            const std::wstring& text = text_.Line(line);
+            const std::wstring_view text = text_.Line(line);
             int remove = 0;
             if (!text.empty() && text[0] == L'\t') remove = 1;
             else
@@ -384,7 +384,7 @@ void TintpadWindow::SetSelText(const std::wstring& text) {
 }
 
 void TintpadWindow::SelectWordAt(Position at) {
-    const std::wstring& line = text_.Line(at.line);
+    const std::wstring_view line = text_.Line(at.line);
     int start = at.column, end = at.column;
     while (start > 0 && IsWordChar(line[static_cast<size_t>(start - 1)])) --start;
     while (end < static_cast<int>(line.size()) && IsWordChar(line[static_cast<size_t>(end)])) ++end;
@@ -395,18 +395,18 @@ void TintpadWindow::SelectWordAt(Position at) {
 void TintpadWindow::OnKeyDown(WPARAM key) {
     const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
     if (events.keyDown) events.keyDown(static_cast<int>(key), ShiftState());
-    const std::wstring& line = text_.Line(caret_.line);
+    const std::wstring_view line = text_.Line(caret_.line);
     auto wordLeft = [&] {
         Position at = caret_;
         if (at.column == 0) return at.line > 0 ? Position{at.line - 1, static_cast<int>(text_.Line(at.line - 1).size())} : at;
-        const std::wstring& text = text_.Line(at.line);
+        const std::wstring_view text = text_.Line(at.line);
         while (at.column > 0 && !IsWordChar(text[static_cast<size_t>(at.column - 1)])) --at.column;
         while (at.column > 0 && IsWordChar(text[static_cast<size_t>(at.column - 1)])) --at.column;
         return at;
     };
     auto wordRight = [&] {
         Position at = caret_;
-        const std::wstring& text = text_.Line(at.line);
+        const std::wstring_view text = text_.Line(at.line);
         if (at.column >= static_cast<int>(text.size())) return at.line + 1 < text_.LineCount() ? Position{at.line + 1, 0} : at;
         while (at.column < static_cast<int>(text.size()) && IsWordChar(text[static_cast<size_t>(at.column)])) ++at.column;
         while (at.column < static_cast<int>(text.size()) && !IsWordChar(text[static_cast<size_t>(at.column)])) ++at.column;

@@ -134,7 +134,7 @@ private:
     void AfterEdit();
     void ReplaceSelection(const std::wstring& text, EditKind kind);
     COLORREF ColorOf(TokenKind kind) const;
-    int ColumnWidthUpTo(const std::wstring& line, int column) const;
+    int ColumnWidthUpTo(std::wstring_view line, int column) const;
 
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
