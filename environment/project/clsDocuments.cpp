@@ -9,6 +9,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CommonDialog.h"
 #include "shell/ErrorReporter.h"
+#include "shell/PrivateIni.h"
 #include "shell/Prompter.h"
 #include "shell/Settings.h"
 #include "shell/frmMain.h"
@@ -127,8 +128,13 @@ void clsDocuments::DocumentClosed(frmDocument& document) {
 frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
     std::wstring path = rawPath;
     if (path.empty()) {
-        path = mdlCommonDialog::OpenDialog(kOpenFilter, L"Open a file", L"", L"", false, main_.Handle());
+        // The dialog starts where the most recently opened file was, and remembers this one.
+        RecentFileList recent(PrivateIni::InProgramFolder(L"recent_files.ini"), L"UserFiles");
+        const std::vector<std::wstring> files = recent.Files();
+        const std::wstring folder = files.empty() ? L"" : ExtractPath(files.front());
+        path = mdlCommonDialog::OpenDialog(kOpenFilter, L"Open a file", folder, L"", false, main_.Handle());
         if (path.empty()) return nullptr;
+        recent.Add(path);
     }
     std::wstring upper = path;
     for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));

@@ -300,3 +300,27 @@ TEST_F(Documents, SearchAndReplace) {
     EXPECT_EQ(document->tBox().Line(1), L"q  q");
     EXPECT_FALSE(IsWindowVisible(search.Handle()));
 }
+
+#include "shell/CommandLine.h"
+#include "shell/PrivateIni.h"
+
+TEST_F(Documents, OpenAsksForAFileAndKeepsTheRecentList) {
+    const std::wstring ini = ProgramFolder() + L"\\recent_files.ini";
+    DeleteFileW(ini.c_str());
+    const std::wstring path = File(L"doc_recent.cpp", "x\r\n");
+    prompter.fileAnswers = {path, L""};
+    ASSERT_TRUE(documents->OpenExternalFile(L""));
+    ASSERT_EQ(prompter.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompter.fileDialogs[0].title, L"Open a file");
+    RecentFileList recent(PrivateIni(ini), L"UserFiles");
+    EXPECT_EQ(recent.Files(), (std::vector<std::wstring>{path}));
+    EXPECT_EQ(documents->OpenExternalFile(L""), nullptr);  // nothing chosen
+    EXPECT_EQ(prompter.fileDialogs[1].folder, ExtractPath(path));  // starts where the last file was
+    for (int i = 0; i < 12; ++i) recent.Add(L"C:\\f" + std::to_wstring(i) + L".cpp");
+    recent.Add(L"c:\\F5.CPP");
+    const auto files = recent.Files();
+    EXPECT_EQ(files.size(), 10u);
+    EXPECT_EQ(files[0], L"c:\\F5.CPP");
+    EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::wstring& f) { return f == L"C:\\f5.cpp"; }), 0);
+    DeleteFileW(ini.c_str());
+}
