@@ -114,7 +114,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             ShowSplash(instance);
             created.push_back(L"frmSplash");
         },
-        [&] { /* the ActiveX catalogue is walked here once it is part of the program */ },
+        [&] { activeX_.EnumerateActiveX(); },
         [&] {
             CreateDrawWindow(instance);
             created.push_back(L"frmDraw");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/EnumActiveX.h"
 #include "shell/StartPage.h"
 #include "shell/Tips.h"
 #include "shell/frmMain.h"
@@ -35,6 +36,7 @@ public:
 
     frmMain* MainWindow() { return main_.get(); }
     clsDocuments* Documents() { return documents_.get(); }
+    clsEnumActiveX& ActiveXCatalogue() { return activeX_; }
     frmTip* TipWindow() { return tip_.get(); }
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<clsDocuments> documents_;
     std::unique_ptr<frmSearch> search_;
+    clsEnumActiveX activeX_;
     std::unique_ptr<frmTip> tip_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;
