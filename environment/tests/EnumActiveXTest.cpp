@@ -70,3 +70,45 @@ TEST_F(Catalogue, ListsControlsWithAProgIDABitmapAndAnInProcessServer) {
     EXPECT_EQ(name, L"");
     EXPECT_EQ(path, L"");
 }
+
+#include "designer/frmSelectOCX.h"
+
+TEST_F(Catalogue, TheDialogTicksFiltersAndChooses) {
+    clsEnumActiveX catalogue;
+    catalogue.BuildControlList(root);
+    AddClass(L"{00000000-0000-0000-0000-00000000000E}", L"Broken control", true, L"Broken.Control", L"b.ocx, 1", L"",
+             L"placeholder");
+    Set(L"CLSID\\{00000000-0000-0000-0000-00000000000E}\\InprocServer32", L"");
+    catalogue.BuildControlList(root);
+    ASSERT_EQ(catalogue.count(), 3);
+    frmSelectOCX dialog(catalogue);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.InitDialog();
+    ASSERT_EQ(dialog.RowCount(), 3);
+    EXPECT_EQ(dialog.RowText(0), L"Broken control");  // sorted by name
+    EXPECT_EQ(dialog.PathText(), L"??? not correctly registered ???");  // the first row, selected on opening
+    EXPECT_EQ(dialog.PathToolTip(), L"PROGID: Broken.Control");
+    dialog.ClickRow(1);
+    EXPECT_EQ(dialog.PathText(), L"C:\\ocx\\grid.ocx");
+
+    dialog.Present(true);  // nothing ticked: the list empties
+    EXPECT_EQ(dialog.RowCount(), 0);
+    dialog.Present(false);
+    EXPECT_EQ(dialog.RowCount(), 3);
+    dialog.MarkOCX(L"Old.Control");
+    dialog.Present(true);
+    ASSERT_EQ(dialog.RowCount(), 1);
+    EXPECT_EQ(dialog.RowText(0), L"Old control");
+    dialog.Present(false);
+    EXPECT_EQ(dialog.RowCount(), 3);
+    EXPECT_TRUE(dialog.IsTicked(2));  // ticked again after the refill
+
+    dialog.PressOK();
+    EXPECT_TRUE(dialog.result);
+    ASSERT_EQ(dialog.m_nSelectedItems, 1);
+    EXPECT_EQ(dialog.SelectedItems(0, 1), L"Old control");
+    EXPECT_EQ(dialog.SelectedItems(1, 1), L"Old.Control");
+    EXPECT_EQ(dialog.SelectedItems(2, 1), L"");
+    EXPECT_EQ(dialog.SelectedItems(3, 1), L"old.ocx, 2");
+    EXPECT_EQ(dialog.SelectedItems(0, 2), L"");
+}
