@@ -1,0 +1,20 @@
+#include "project/AddInList.h"
+
+#include <cwchar>
+
+std::vector<std::wstring> ReadAddInSlots(const PrivateIni& ini) {
+    std::vector<std::wstring> slots;
+    const std::wstring countText = ini.Get(L"AddIns", L"Count", L"1");
+    const long count = std::wcstol(countText.c_str(), nullptr, 10);
+    for (long i = 1; i <= count && i <= 1000; ++i) {
+        std::wstring progId = ini.Get(L"AddIns", L"Addin" + std::to_wstring(i), kDefaultAddIn);
+        if (progId.size() > 255) progId.resize(255);
+        slots.push_back(progId);
+    }
+    return slots;
+}
+
+void WriteAddInSlots(const PrivateIni& ini, const std::vector<std::wstring>& progIds) {
+    ini.Set(L"AddIns", L"Count", std::to_wstring(progIds.size()));
+    for (size_t i = 0; i < progIds.size(); ++i) ini.Set(L"AddIns", L"AddIn" + std::to_wstring(i + 1), progIds[i]);
+}
