@@ -1,5 +1,6 @@
 #include "shell/MenuModel.h"
 
+#include <algorithm>
 #include <vector>
 
 MenuModel::MenuModel() { root_.name = L"(root)"; }
@@ -20,6 +21,40 @@ MenuItem& MenuModel::AddSeparator(MenuItem& parent, const std::wstring& name) {
     MenuItem& item = Add(parent, name, L"");
     item.separator = true;
     return item;
+}
+
+MenuItem& MenuModel::Insert(MenuItem& parent, size_t position, const std::wstring& name, const std::wstring& caption,
+                            int index) {
+    auto item = std::make_unique<MenuItem>();
+    item->name = name;
+    item->caption = caption;
+    item->index = index;
+    item->id = nextId_++;
+    position = std::min(position, parent.children.size());
+    parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(position), std::move(item));
+    return *parent.children[position];
+}
+
+namespace {
+
+MenuItem* ParentIn(MenuItem& item, const MenuItem& child) {
+    for (auto& candidate : item.children) {
+        if (candidate.get() == &child) return &item;
+        if (MenuItem* found = ParentIn(*candidate, child)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MenuItem* MenuModel::ParentOf(const MenuItem& item) { return ParentIn(root_, item); }
+
+bool MenuModel::Remove(const std::wstring& name, int index) {
+    MenuItem* item = Find(name, index);
+    MenuItem* parent = item ? ParentOf(*item) : nullptr;
+    if (!parent) return false;
+    std::erase_if(parent->children, [&](const auto& child) { return child.get() == item; });
+    return true;
 }
 
 MenuItem* MenuModel::FindIn(MenuItem& item, const std::wstring& name, int index) {

@@ -33,6 +33,12 @@ public:
     MenuItem& Add(MenuItem& parent, const std::wstring& name, const std::wstring& caption,
                   const std::wstring& shortcut = L"", int index = -1);
     MenuItem& AddSeparator(MenuItem& parent, const std::wstring& name);
+    // Inserts an item among parent's children at position (clamped to the end).
+    MenuItem& Insert(MenuItem& parent, size_t position, const std::wstring& name, const std::wstring& caption,
+                     int index = -1);
+    // Removes the item (and what it holds); false when there is none.
+    bool Remove(const std::wstring& name, int index = -1);
+    MenuItem* ParentOf(const MenuItem& item);
 
     MenuItem* Find(const std::wstring& name, int index = -1);
     MenuItem* FindById(UINT id);

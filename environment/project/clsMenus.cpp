@@ -1,0 +1,84 @@
+#include "project/clsMenus.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsTrue(const std::wstring& result) {
+    return !result.empty() && result != L"0" && result != L"False" && result != L"false";
+}
+
+}  // namespace
+
+void clsMenus::AddMenu(const std::wstring& menuName, short menuType, long addInId) {
+    if (menuType < 1 || menuType > 3) return;
+    std::vector<Entry>& list = lists_[ListIndex(menuType)];
+    for (const Entry& entry : list)
+        if (entry.caption == menuName) return;
+    short index = 0;
+    for (const Entry& entry : list) index = std::max(index, entry.index);
+    ++index;  // item 0 of each array is never used
+    list.push_back(Entry{menuName, addInId, -1, index});
+    if (menuType == 1) return;
+    MenuItem* separator = menus_.Find(Separator(menuType));
+    MenuItem* parent = separator ? menus_.ParentOf(*separator) : nullptr;
+    if (!parent) return;
+    // Project items go first, above their separator; Tools items last, below theirs.
+    size_t position = parent->children.size();
+    if (menuType == 2) {
+        position = 0;
+        while (position < parent->children.size() && parent->children[position]->name == ItemArray(menuType)) ++position;
+    }
+    MenuItem& item = menus_.Insert(*parent, position, ItemArray(menuType),
+                                   !menuName.empty() && menuName[0] == L'-' ? L"-" : menuName, index);
+    item.separator = !menuName.empty() && menuName[0] == L'-';
+    item.visible = true;
+    item.enabled = false;
+    separator->visible = true;
+}
+
+void clsMenus::DeleteMenu(const std::wstring& menuName, short menuType, long) {
+    if (menuType < 1 || menuType > 3) return;
+    std::vector<Entry>& list = lists_[ListIndex(menuType)];
+    const auto found = std::find_if(list.begin(), list.end(), [&](const Entry& entry) { return entry.caption == menuName; });
+    if (found == list.end()) return;
+    const short index = found->index;
+    list.erase(found);
+    if (menuType == 1) return;
+    menus_.Remove(ItemArray(menuType), index);
+    if (list.empty()) menus_.SetVisible(Separator(menuType), false);
+}
+
+void clsMenus::SetMenuHelpText(const std::wstring& caption, const std::wstring& helpText) {
+    helpTexts_.emplace(caption, helpText);  // an existing text stays
+}
+
+std::wstring clsMenus::MenuHelpText(const std::wstring& caption) const {
+    const auto found = helpTexts_.find(caption);
+    return found == helpTexts_.end() ? L"" : found->second;
+}
+
+void clsMenus::EnableMenu(short menuType) {
+    if (menuType < 1 || menuType > 3) return;
+    long previousId = 0;
+    bool exists = false;
+    bool first = true;
+    for (Entry& entry : lists_[ListIndex(menuType)]) {
+        if (first || entry.addInId != previousId) exists = addIns_.AddInExists(entry.addInId);
+        first = false;
+        previousId = entry.addInId;
+        if (!exists) continue;
+        const bool enabled = IsTrue(addIns_.SendToAddIn(entry.addInId, 130, entry.caption));
+        entry.enabled = enabled ? -1 : 0;
+        if (menuType != 1) menus_.SetEnabled(ItemArray(menuType), enabled, entry.index);
+    }
+}
+
+void clsMenus::DispatchMenuEvent(short menuType, const std::wstring& caption) {
+    if (menuType < 1 || menuType > 3) return;
+    for (const Entry& entry : lists_[ListIndex(menuType)]) {
+        if (entry.caption != caption) continue;
+        if (addIns_.AddInExists(entry.addInId)) addIns_.SendToAddIn(entry.addInId, 131, caption);
+        return;
+    }
+}
