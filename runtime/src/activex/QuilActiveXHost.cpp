@@ -4,20 +4,13 @@
 #include <string>
 
 #include "QuilActiveXSite.h"
+#include "TextConversion.h"
 #include "quil/QuilDispatchDriver.h"
 
 namespace {
 
 constexpr DWORD kAmbientFlags = QACONTAINER_USERMODE | QACONTAINER_AUTOCLIP | QACONTAINER_MESSAGEREFLECT |
                                 QACONTAINER_SUPPORTSMNEMONICS;  // 228
-
-std::wstring Widen(const char* text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text ? text : "", -1, nullptr, 0);
-    std::wstring out(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text ? text : "", -1, out.data(), n);
-    out.resize(out.size() - 1);
-    return out;
-}
 
 // The default source interface: from IProvideClassInfo2, else from the class information.
 bool FindDefaultSource(IUnknown* object, IID& events) {
@@ -79,7 +72,7 @@ BOOL QuilActiveXHost::Load(const char* kind, int index, const RECT& rect, QuilFo
     controlId_ = index;
 
     CLSID clsid{};
-    const std::wstring wide = Widen(kind);
+    const std::wstring wide = quil::text::Widen(kind);
     if (FAILED(kind[0] == '{' ? CLSIDFromString(wide.c_str(), &clsid) : CLSIDFromProgID(wide.c_str(), &clsid)))
         return FALSE;
     QuilComPtr<IClassFactory> factory;

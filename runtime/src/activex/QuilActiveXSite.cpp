@@ -1,6 +1,8 @@
 // The site objects of a hosted ActiveX control.
 #include "QuilActiveXSite.h"
 
+#include "TextConversion.h"
+
 namespace {
 
 constexpr DISPID kStockName = -800;
@@ -39,12 +41,9 @@ public:
                                      VARIANT* result, EXCEPINFO* exception, UINT* badArgument) override {
         if (id == kStockName && (flags & DISPATCH_PROPERTYGET)) {
             if (!result) return E_POINTER;
-            const int n = MultiByteToWideChar(CP_ACP, 0, host_->GetName(), -1, nullptr, 0);
-            BSTR name = SysAllocStringLen(nullptr, static_cast<UINT>(n > 0 ? n - 1 : 0));
-            if (n > 0) MultiByteToWideChar(CP_ACP, 0, host_->GetName(), -1, name, n);
             VariantInit(result);
             V_VT(result) = VT_BSTR;
-            V_BSTR(result) = name;
+            V_BSTR(result) = quil::text::AllocString(host_->GetName());
             return S_OK;
         }
         QuilComPtr<IDispatch> control(host_->GetControlDispatch());
@@ -267,12 +266,9 @@ HRESULT STDMETHODCALLTYPE QuilActiveXSite::Invoke(DISPID id, REFIID, LCID, WORD 
                                                   VARIANT* result, EXCEPINFO*, UINT*) {
     if (!(flags & DISPATCH_PROPERTYGET) || (params && params->cArgs) || !result) return DISP_E_MEMBERNOTFOUND;
     if (id == DISPID_AMBIENT_DISPLAYNAME && host_) {
-        const int n = MultiByteToWideChar(CP_ACP, 0, host_->GetName(), -1, nullptr, 0);
-        BSTR name = SysAllocStringLen(nullptr, static_cast<UINT>(n > 0 ? n - 1 : 0));
-        if (n > 0) MultiByteToWideChar(CP_ACP, 0, host_->GetName(), -1, name, n);
         VariantInit(result);
         V_VT(result) = VT_BSTR;
-        V_BSTR(result) = name;
+        V_BSTR(result) = quil::text::AllocString(host_->GetName());
         return S_OK;
     }
     QuilWindow* form = Form();

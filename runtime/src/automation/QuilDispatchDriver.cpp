@@ -5,18 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "TextConversion.h"
+
 namespace {
 
 using Kind = QuilDispatchArg::Kind;
-
-std::wstring Widen(const char* text) {
-    if (!text) return std::wstring();
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring out(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
-    out.resize(out.size() - 1);
-    return out;
-}
 
 QuilString Narrow(BSTR text) {
     if (!text) return QuilString();
@@ -106,7 +99,7 @@ bool QuilDispatchDriver::Attach(IUnknown* object) {
 bool QuilDispatchDriver::CreateObject(const char* classText) {
     Release();
     CLSID clsid{};
-    const std::wstring wide = Widen(classText);
+    const std::wstring wide = quil::text::Widen(classText);
     m_lastResult = (classText && classText[0] == '{') ? CLSIDFromString(wide.c_str(), &clsid)
                                                        : CLSIDFromProgID(wide.c_str(), &clsid);
     if (FAILED(m_lastResult)) return false;
@@ -232,7 +225,7 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
             if (const VARIANT* source = VariantOf(arg)) value = *source;  // shallow: the caller owns it
             break;
         case kQuilArgText: {
-            BSTR made = SysAllocString(Widen(static_cast<const char*>(arg.pointer)).c_str());
+            BSTR made = SysAllocString(quil::text::Widen(static_cast<const char*>(arg.pointer)).c_str());
             madeStrings.push_back(made);
             V_VT(&value) = VT_BSTR;
             V_BSTR(&value) = made;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "TextConversion.h"
+
 namespace quil::form {
 namespace {
 
@@ -13,14 +15,6 @@ using FileHandle = std::unique_ptr<void, HandleCloser>;
 std::string NameForMessage(const char* name) {
     if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
     return name;
-}
-
-std::string Narrow(const std::wstring& text) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 1, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
-    out.resize(out.size() - 1);
-    return out;
 }
 
 bool LoadResourceBytes(HMODULE module, const char* name, const char* type, std::string& out,
@@ -53,12 +47,12 @@ bool ReadWholeFile(const std::wstring& path, std::string& out, std::string& erro
         const DWORD code = GetLastError();
         if (missing == Missing::IsAllowed && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND))
             return true;
-        error = "cannot open " + Narrow(path) + " (system error " + std::to_string(code) + ")";
+        error = "cannot open " + quil::text::Narrow(path.c_str()) + " (system error " + std::to_string(code) + ")";
         return false;
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) {
-        error = "cannot read the size of " + Narrow(path) + ", or it is over 2 GB";
+        error = "cannot read the size of " + quil::text::Narrow(path.c_str()) + ", or it is over 2 GB";
         return false;
     }
     out.resize(static_cast<std::size_t>(size.QuadPart));
@@ -67,7 +61,7 @@ bool ReadWholeFile(const std::wstring& path, std::string& out, std::string& erro
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(out.size() - done);
         if (!ReadFile(file.get(), out.data() + done, want, &got, nullptr) || got == 0) {
-            error = "cannot read " + Narrow(path) + " (system error " + std::to_string(GetLastError()) + ")";
+            error = "cannot read " + quil::text::Narrow(path.c_str()) + " (system error " + std::to_string(GetLastError()) + ")";
             return false;
         }
         done += got;

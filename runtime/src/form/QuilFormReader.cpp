@@ -7,6 +7,7 @@
 
 #include "quil/form/FormFont.h"
 #include "quil/form/FormSource.h"
+#include "TextConversion.h"
 
 using quil::form::KeyMatch;
 using quil::form::LineClass;
@@ -21,22 +22,6 @@ struct GlobalMemory {
     HGLOBAL handle;
     ~GlobalMemory() { if (handle) GlobalFree(handle); }
 };
-
-std::wstring Widen(const char* text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring out(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
-    out.resize(out.size() - 1);
-    return out;
-}
-
-std::string Narrow(LPCOLESTR text) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? static_cast<size_t>(n) : 1, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), n, nullptr, nullptr);
-    out.resize(out.size() - 1);
-    return out;
-}
 
 }  // namespace
 
@@ -135,7 +120,7 @@ HRESULT STDMETHODCALLTYPE QuilFormReader::Write(LPCOLESTR, VARIANT*) { return E_
 HRESULT STDMETHODCALLTYPE QuilFormReader::Read(LPCOLESTR name, VARIANT* value, IErrorLog*) {
     if (!name || !value) return E_POINTER;
     try {
-        const std::string key = Narrow(name);
+        const std::string key = quil::text::Narrow(name);
         const int line = FindInBlock(key.c_str(), KeyMatch::Exact);
         if (!line) return E_INVALIDARG;
         const char* text = text_.LineAt(line).value;
@@ -225,7 +210,7 @@ HRESULT QuilFormReader::ReadText(const char* value, VARTYPE requested, VARIANT* 
         if (c == '\xFE') c = '\r';
         else if (c == '\xFD') c = '\n';
     }
-    const std::wstring wide = Widen(text.c_str());
+    const std::wstring wide = quil::text::Widen(text.c_str());
     BSTR string = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
     if (!string) return E_OUTOFMEMORY;
     V_VT(variant) = VT_BSTR;
