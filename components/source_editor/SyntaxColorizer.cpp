@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <functional>
+#include <iterator>
+#include <string_view>
 #include <unordered_set>
 
 namespace tintpad {
 namespace {
 
-const std::unordered_set<std::wstring>& Keywords(Language language) {
-    static const std::unordered_set<std::wstring> cpp = {
+// Lets the keyword sets be searched with a view of the line, without copying each word.
+struct WordHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view word) const { return std::hash<std::wstring_view>{}(word); }
+};
+using KeywordSet = std::unordered_set<std::wstring, WordHash, std::equal_to<>>;
+
+const KeywordSet& Keywords(Language language) {
+    static const KeywordSet cpp = {
         L"alignas", L"alignof", L"asm", L"auto", L"bool", L"break", L"case", L"catch", L"char", L"char8_t",
         L"char16_t", L"char32_t", L"class", L"co_await", L"co_return", L"co_yield", L"concept", L"const",
         L"consteval", L"constexpr", L"constinit", L"const_cast", L"continue", L"decltype", L"default", L"delete",
@@ -19,14 +29,14 @@ const std::unordered_set<std::wstring>& Keywords(Language language) {
         L"static_cast", L"struct", L"switch", L"template", L"this", L"thread_local", L"throw", L"true", L"try",
         L"typedef", L"typeid", L"typename", L"union", L"unsigned", L"using", L"virtual", L"void", L"volatile",
         L"wchar_t", L"while", L"override", L"final"};
-    static const std::unordered_set<std::wstring> java = {
+    static const KeywordSet java = {
         L"abstract", L"assert", L"boolean", L"break", L"byte", L"case", L"catch", L"char", L"class", L"const",
         L"continue", L"default", L"do", L"double", L"else", L"enum", L"extends", L"final", L"finally", L"float",
         L"for", L"goto", L"if", L"implements", L"import", L"instanceof", L"int", L"interface", L"long", L"native",
         L"new", L"package", L"private", L"protected", L"public", L"return", L"short", L"static", L"strictfp",
         L"super", L"switch", L"synchronized", L"this", L"throw", L"throws", L"transient", L"try", L"void",
         L"volatile", L"while", L"true", L"false", L"null"};
-    static const std::unordered_set<std::wstring> basic = {
+    static const KeywordSet basic = {
         L"and", L"as", L"boolean", L"byref", L"byval", L"call", L"case", L"const", L"dim", L"do", L"double",
         L"each", L"else", L"elseif", L"end", L"exit", L"false", L"for", L"function", L"get", L"global", L"gosub",
         L"goto", L"if", L"in", L"integer", L"is", L"let", L"long", L"loop", L"me", L"mod", L"new", L"next", L"not",
@@ -49,11 +59,13 @@ void SyntaxColorizer::SetLanguage(Language language) { language_ = language; }
 
 bool SyntaxColorizer::IsKeyword(std::wstring_view word) const {
     if (language_ == Language::Basic) {
-        std::wstring lower(word);
-        for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
-        return Keywords(language_).count(lower) != 0;
+        // Basic keywords are any case; none is longer than the buffer.
+        wchar_t lower[16];
+        if (word.size() > std::size(lower)) return false;
+        for (size_t i = 0; i < word.size(); ++i) lower[i] = static_cast<wchar_t>(std::towlower(word[i]));
+        return Keywords(language_).count(std::wstring_view(lower, word.size())) != 0;
     }
-    return Keywords(language_).count(std::wstring(word)) != 0;
+    return Keywords(language_).count(word) != 0;
 }
 
 bool SyntaxColorizer::ColourLine(std::wstring_view line, bool startsInComment, std::vector<Span>& spans) const {

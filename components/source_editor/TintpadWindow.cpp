@@ -227,6 +227,13 @@ void TintpadWindow::Paint(HDC dc, const RECT& area) {
     SelectObject(dc, previous);
 }
 
+void TintpadWindow::ScrollToLine(int top) {
+    topLine_ = std::clamp(top, 0, std::max(0, text_.LineCount() - 1));
+    UpdateScrollBars();
+    UpdateCaret();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
 void TintpadWindow::UpdateScrollBars() {
     if (!window_) return;
     SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, text_.LineCount() - 1,
@@ -588,10 +595,7 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_MOUSEWHEEL: {
         const int lines = -GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA * 3;
-        topLine_ = std::clamp(topLine_ + lines, 0, std::max(0, text_.LineCount() - 1));
-        UpdateScrollBars();
-        UpdateCaret();
-        InvalidateRect(window_, nullptr, FALSE);
+        ScrollToLine(topLine_ + lines);
         return 0;
     }
     case WM_VSCROLL: {
@@ -611,10 +615,7 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case SB_BOTTOM: top = text_.LineCount() - 1; break;
         default: break;
         }
-        topLine_ = std::clamp(top, 0, std::max(0, text_.LineCount() - 1));
-        UpdateScrollBars();
-        UpdateCaret();
-        InvalidateRect(window_, nullptr, FALSE);
+        ScrollToLine(top);
         return 0;
     }
     case WM_HSCROLL: {

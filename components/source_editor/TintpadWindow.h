@@ -130,6 +130,8 @@ private:
     void SelectWordAt(Position at);
     void EnsureCaretVisible();
     void UpdateScrollBars();
+    // Shows the text from that line down (kept within the text), caret and bars following.
+    void ScrollToLine(int top);
     void UpdateCaret();
     void AfterEdit();
     void ReplaceSelection(const std::wstring& text, EditKind kind);

@@ -1,4 +1,5 @@
 #include "designer/frmSelectOCX.h"
+#include "shell/WindowPlumbing.h"
 
 #include <commctrl.h>
 
@@ -11,13 +12,7 @@ frmSelectOCX::~frmSelectOCX() {
 }
 
 bool frmSelectOCX::Create(HWND owner) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &frmSelectOCX::Procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = L"QuillonSelectOCX";
-    RegisterClassW(&windowClass);
+    RegisterDialogClass(L"QuillonSelectOCX", &frmSelectOCX::Procedure);
     window_ = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillonSelectOCX", L"ActiveX Components",
                               WS_POPUP | WS_CAPTION | WS_SYSMENU, 120, 80, 460, 380, owner, nullptr,
                               GetModuleHandleW(nullptr), this);
@@ -177,10 +172,7 @@ bool frmSelectOCX::ShowModal() {
 }
 
 LRESULT CALLBACK frmSelectOCX::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-    auto* self = reinterpret_cast<frmSelectOCX*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<frmSelectOCX>(window, message, l);
     if (self && !self->window_) self->window_ = window;
     return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }

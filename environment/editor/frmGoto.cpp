@@ -1,4 +1,5 @@
 #include "editor/frmGoto.h"
+#include "shell/WindowPlumbing.h"
 
 #include <cwctype>
 
@@ -32,13 +33,7 @@ void frmGoto::PressOK() { SendMessageW(window_, WM_COMMAND, kOK, 0); }
 void frmGoto::PressCancel() { SendMessageW(window_, WM_COMMAND, kCancel, 0); }
 
 bool frmGoto::ShowModal(HWND owner) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &frmGoto::Procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = L"QuillonGoto";
-    RegisterClassW(&windowClass);
+    RegisterDialogClass(L"QuillonGoto", &frmGoto::Procedure);
     result_ = false;
     window_ = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillonGoto", L"Goto line", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200,
                               200, 260, 130, owner, nullptr, GetModuleHandleW(nullptr), this);
@@ -71,10 +66,7 @@ bool frmGoto::ShowModal(HWND owner) {
 }
 
 LRESULT CALLBACK frmGoto::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-    auto* self = reinterpret_cast<frmGoto*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<frmGoto>(window, message, l);
     if (self && message == WM_COMMAND) {
         if (LOWORD(w) == kOK) {
             wchar_t text[64] = {};

@@ -3,18 +3,27 @@
 #include "TintpadWindow.h"
 #include "editor/frmDocument.h"
 #include "shell/Prompter.h"
+#include "shell/WindowPlumbing.h"
 
 namespace {
 
 constexpr int kFind = IDOK, kCancel = IDCANCEL, kReplace = 101, kReplaceAll = 102, kSearchBox = 103, kReplaceBox = 104;
 constexpr int kTwips = 15;
 
-void PumpPending() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+// The entries of a combo box's list, top first. CB_GETLBTEXT takes no buffer size, so each
+// entry is measured before it is read.
+std::vector<std::wstring> ComboEntries(HWND combo) {
+    std::vector<std::wstring> entries;
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length == CB_ERR) continue;
+        std::wstring entry(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
+        entry.resize(static_cast<size_t>(length));
+        entries.push_back(std::move(entry));
     }
+    return entries;
 }
 
 }  // namespace
@@ -26,13 +35,7 @@ frmSearch::~frmSearch() {
 }
 
 bool frmSearch::Create(HWND owner) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &frmSearch::Procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = L"QuillonSearch";
-    RegisterClassW(&windowClass);
+    RegisterDialogClass(L"QuillonSearch", &frmSearch::Procedure);
     window_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"QuillonSearch", L"Search", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 36,
                               440, 122, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) return false;
@@ -98,36 +101,14 @@ std::wstring frmSearch::Text(HWND combo) const {
 
 void frmSearch::AddToSearchList(HWND combo) {
     const std::wstring text = Text(combo);
-    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t entry[1024] = {};
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
-        if (text == entry) return;  // exactly: case matters
-    }
+    for (const std::wstring& entry : ComboEntries(combo))
+        if (entry == text) return;  // exactly: case matters
     SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-std::vector<std::wstring> frmSearch::SearchHistory() const {
-    std::vector<std::wstring> entries;
-    const int count = static_cast<int>(SendMessageW(search_, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t entry[1024] = {};
-        SendMessageW(search_, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
-        entries.push_back(entry);
-    }
-    return entries;
-}
+std::vector<std::wstring> frmSearch::SearchHistory() const { return ComboEntries(search_); }
 
-std::vector<std::wstring> frmSearch::ReplaceHistory() const {
-    std::vector<std::wstring> entries;
-    const int count = static_cast<int>(SendMessageW(replace_, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t entry[1024] = {};
-        SendMessageW(replace_, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
-        entries.push_back(entry);
-    }
-    return entries;
-}
+std::vector<std::wstring> frmSearch::ReplaceHistory() const { return ComboEntries(replace_); }
 
 bool frmSearch::ReplaceEnabled() const { return IsWindowEnabled(replaceButton_) != FALSE; }
 
@@ -181,7 +162,7 @@ bool frmSearch::FindFirst(bool replaceNext) {
 void frmSearch::ClickReplace() {
     AddToSearchList(replace_);
     if (editor_) editor_->SetSelText(Text(replace_));
-    PumpPending();
+    PumpPendingMessages();
     FindFirst(true);
 }
 
@@ -210,10 +191,7 @@ void frmSearch::ClickCancel() {
 }
 
 LRESULT CALLBACK frmSearch::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-    auto* self = reinterpret_cast<frmSearch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<frmSearch>(window, message, l);
     if (self && !self->window_) self->window_ = window;
     return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }

@@ -13,16 +13,9 @@
 #include "shell/Prompter.h"
 #include "shell/Settings.h"
 #include "shell/frmMain.h"
+#include "shell/WindowPlumbing.h"
 
 namespace {
-
-void PumpPending() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 constexpr wchar_t kOpenFilter[] =
     L"Quillon projects (*.qcp)|*.qcp|Source files (*.cpp;*.h;*.bas;*.cls;*.frm;*.java)|*.cpp;*.h;*.bas;*.cls;*.frm;*.java|"
@@ -48,8 +41,13 @@ void clsDocuments::SetActiveForm(HWND window) { main_.SetActiveForm(window); }
 void clsDocuments::RunSave() { main_.RunCommand(L"mnuFileSave"); }
 
 HICON clsDocuments::Icon(const std::wstring& key) {
+    auto cached = iconCache_.icons.find(key);
+    if (cached != iconCache_.icons.end()) return cached->second;
     const int index = main_.Images().Index(key);
-    return index >= 0 ? ImageList_GetIcon(main_.Images().Handle(), index, ILD_NORMAL) : nullptr;
+    if (index < 0) return nullptr;
+    HICON icon = ImageList_GetIcon(main_.Images().Handle(), index, ILD_NORMAL);
+    if (icon) iconCache_.icons.emplace(key, icon);
+    return icon;
 }
 
 void clsDocuments::SetStatusText(const std::wstring& text, int level) {
@@ -143,7 +141,7 @@ frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
         return nullptr;
     }
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    PumpPending();
+    PumpPendingMessages();
     if (frmDocument* open = FindDocument(path)) {
         SetFocusOnForm(open->Handle());
         SetCursor(previous);
@@ -167,7 +165,7 @@ frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
     SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
     document->SetFocus_Later();
     document->GotoLine(1);
-    PumpPending();
+    PumpPendingMessages();
     SetCursor(previous);
     return document;
 }
@@ -195,7 +193,7 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
             DestroyWindow(document->Handle());
             return nullptr;
         }
-        PumpPending();
+        PumpPendingMessages();
         SetCursor(previous);
     } else if (show && !IsWindowVisible(document->Handle())) {
         document->Init(kind.language);
@@ -229,7 +227,7 @@ tintpad::TintpadWindow* clsDocuments::GetFile_Saved(const std::wstring& file) {
         return &open->tBox();
     }
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    PumpPending();
+    PumpPendingMessages();
     frmDocument* document = NewDocument();
     if (!document) {
         SetCursor(previous);
@@ -241,7 +239,7 @@ tintpad::TintpadWindow* clsDocuments::GetFile_Saved(const std::wstring& file) {
         DestroyWindow(document->Handle());
         return nullptr;
     }
-    PumpPending();
+    PumpPendingMessages();
     SetCursor(previous);
     return &document->tBox();
 }
@@ -252,7 +250,7 @@ void clsDocuments::ReleaseForm(const std::wstring& file) {
     if (!IsWindowVisible(document->Handle())) {
         document->SaveFile();
         DestroyWindow(document->Handle());
-        PumpPending();
+        PumpPendingMessages();
         return;
     }
     document->tBox().held = false;
@@ -268,7 +266,7 @@ void clsDocuments::PresentToUser(const std::wstring& file, long line) {
         document = FindDocument(file);
     }
     if (!document) return;
-    PumpPending();
+    PumpPendingMessages();
     document->GotoLine(static_cast<int>(line));
     InvalidateRect(document->tBox().hWnd(), nullptr, FALSE);
     document->SetFocus_Later();

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +70,17 @@ private:
     frmDocument* NewDocument();
     void Forget(frmDocument* document);
 
+    // Icons taken from the main image list, one per key; windows and the status bar only
+    // borrow them, so they live until the documents have gone.
+    struct IconCache {
+        std::map<std::wstring, HICON> icons;
+        ~IconCache() {
+            for (auto& entry : icons) DestroyIcon(entry.second);
+        }
+    };
+
     frmMain& main_;
+    IconCache iconCache_;
     std::vector<std::unique_ptr<frmDocument>> documents_;
     std::vector<std::unique_ptr<frmDocument>> closing_;  // destroyed after their window has gone
 };

@@ -9,6 +9,7 @@
 #include "shell/ErrorReporter.h"
 #include "shell/EventLog.h"
 #include "shell/Settings.h"
+#include "shell/WindowPlumbing.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ LRESULT CALLBACK SplashProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
         return 0;
     }
     return DefWindowProcW(window, message, w, l);
-}
-
-void PumpPending() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 bool FileExists(const std::wstring& path) {
@@ -150,9 +143,9 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
         [&] { /* project explorer Init */ },
         [&] { /* output window load */ },
         [&] {
-            PumpPending();
+            PumpPendingMessages();
             ShowWindow(main_->Handle(), SW_SHOW);
-            PumpPending();
+            PumpPendingMessages();
         },
         [&] { ParseCommandLine(); },
         [&] {
@@ -207,7 +200,7 @@ void QuillonApplication::Start() {
         [&] {
             result = runStartPage(page);
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-            PumpPending();
+            PumpPendingMessages();
         },
         [&] {
             if (result == 0) {
@@ -242,7 +235,7 @@ void QuillonApplication::UnloadAll() {
     RunGuarded(kModule, L"Sub UnloadAll", {
         [&] {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-            PumpPending();
+            PumpPendingMessages();
         },
         [&] {
             if (documents_) documents_->UnloadAll();

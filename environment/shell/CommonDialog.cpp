@@ -39,6 +39,19 @@ void FocusBack(HWND window) {
     if (window) SetFocus(window);
 }
 
+// What the three file dialogs ask for in common: this owner, the filter in Windows form
+// and the folder to start in.
+FileDialogRequest FileRequest(FileDialogRequest::Kind kind, const std::wstring& filter, const std::wstring& title,
+                              const std::wstring& folder) {
+    FileDialogRequest request;
+    request.kind = kind;
+    request.owner = g_owner;
+    request.filter = FilterForWindows(filter);
+    request.title = title;
+    request.folder = StartingFolder(folder);
+    return request;
+}
+
 }  // namespace
 
 void SetDialogOwner(HWND owner) { g_owner = owner; }
@@ -56,12 +69,7 @@ std::wstring FilterForWindows(const std::wstring& filter) {
 
 std::wstring OpenDialog(const std::wstring& filter, const std::wstring& title, const std::wstring& folder,
                         const std::wstring& proposed, bool keepFolder, HWND focusBack) {
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Open;
-    request.owner = g_owner;
-    request.filter = FilterForWindows(filter);
-    request.title = title;
-    request.folder = StartingFolder(folder);
+    FileDialogRequest request = FileRequest(FileDialogRequest::Kind::Open, filter, title, folder);
     request.proposed = proposed;
     request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | (keepFolder ? OFN_NOCHANGEDIR : 0);
     request.bufferSize = 255;
@@ -80,12 +88,7 @@ std::wstring OpenDialog_Multiple(const std::wstring& filter, const std::wstring&
         SetWindowPos(g_owner, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (place.right - place.left)) / 2,
                      GetSystemMetrics(SM_CYSCREEN) / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::OpenMultiple;
-    request.owner = g_owner;
-    request.filter = FilterForWindows(filter);
-    request.title = title;
-    request.folder = StartingFolder(folder);
+    FileDialogRequest request = FileRequest(FileDialogRequest::Kind::OpenMultiple, filter, title, folder);
     request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT;
     request.bufferSize = 2048;
     const std::wstring chosen = CurrentPrompter().FileDialog(request);
@@ -119,12 +122,7 @@ std::wstring GetNextSelectedFile() { return g_next < g_selection.size() ? g_sele
 
 std::wstring SaveDialog(const std::wstring& filter, const std::wstring& title, const std::wstring& folder,
                         const std::wstring& proposed, HWND focusBack) {
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Save;
-    request.owner = g_owner;
-    request.filter = FilterForWindows(filter);
-    request.title = title;
-    request.folder = StartingFolder(folder);
+    FileDialogRequest request = FileRequest(FileDialogRequest::Kind::Save, filter, title, folder);
     request.proposed = proposed;
     request.flags = OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_HIDEREADONLY;
     request.bufferSize = 255;

@@ -1,4 +1,5 @@
 #include "shell/StartPage.h"
+#include "shell/WindowPlumbing.h"
 
 #include <windowsx.h>
 
@@ -96,10 +97,7 @@ void frmStartPage::Paint(HDC dc) {
 }
 
 LRESULT CALLBACK frmStartPage::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-    auto* self = reinterpret_cast<frmStartPage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<frmStartPage>(window, message, l);
     if (self && !self->window_) self->window_ = window;
     return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }

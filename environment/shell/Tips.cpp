@@ -5,6 +5,7 @@
 #include "shell/CommandLine.h"
 #include "shell/ErrorReporter.h"
 #include "shell/Settings.h"
+#include "shell/WindowPlumbing.h"
 
 namespace {
 constexpr wchar_t kTipFile[] = L"TIPOFDAY.TXT";
@@ -131,10 +132,7 @@ void frmTip::Destroy() {
 }
 
 LRESULT CALLBACK frmTip::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-    auto* self = reinterpret_cast<frmTip*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<frmTip>(window, message, l);
     if (self && !self->window_) self->window_ = window;
     return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }

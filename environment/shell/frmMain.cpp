@@ -13,6 +13,7 @@
 #include "shell/MainMenuTree.h"
 #include "shell/Prompter.h"
 #include "shell/Settings.h"
+#include "shell/WindowPlumbing.h"
 
 namespace {
 
@@ -300,11 +301,7 @@ void frmMain::SetActiveForm(HWND window) {
         if (DocumentWindow* document = DocumentOf(target)) document->FocusContent(target);
         else SetFocus(target);
     }
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    PumpPendingMessages();
     settingActive_ = false;
 }
 

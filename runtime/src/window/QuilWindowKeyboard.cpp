@@ -1,6 +1,6 @@
 // QuilWindow: keyboard navigation (Tab order, default and cancel buttons, mnemonics) and
 // the focus on activation.
-#include <vector>
+#include <array>
 
 #include "quil/QuilControl.h"
 #include "quil/QuilTabOrder.h"
@@ -33,7 +33,18 @@ bool QuilPreTranslateKeyboard(MSG* message) {
 BOOL QuilWindow::PreTranslateMessage(MSG* message) {
     if (!m_hWnd || !message || memberCount_ == 0) return FALSE;
 
-    std::vector<quil::tab::Candidate> candidates(static_cast<size_t>(memberCount_));
+    // Every key message of the thread comes through here; most are none of the form's business.
+    const UINT kind = message->message;
+    const WPARAM key = message->wParam;
+    const bool tabKey = kind == WM_KEYDOWN && key == VK_TAB && !KeyHeld(VK_CONTROL);
+    const bool buttonKey = kind == WM_KEYDOWN &&
+                           (key == VK_RETURN || key == VK_EXECUTE || key == VK_ESCAPE || key == VK_CANCEL) &&
+                           !KeyHeld(VK_CONTROL) && !KeyHeld(VK_SHIFT);
+    const bool mnemonicKey = (kind == WM_CHAR || (kind == WM_SYSCHAR && (message->lParam & (1 << 29)) && key != ' ')) &&
+                             message->hwnd != m_hWnd;
+    if (!tabKey && !buttonKey && !mnemonicKey) return FALSE;
+
+    std::array<quil::tab::Candidate, kMaxMembers> candidates;
     int current = -1;
     const HWND focus = GetFocus();
     for (int i = 0; i < memberCount_; ++i) {
@@ -53,17 +64,11 @@ BOOL QuilWindow::PreTranslateMessage(MSG* message) {
     }
     if (current < 0) current = memberCount_ - 1;
 
-    const UINT kind = message->message;
-    const WPARAM key = message->wParam;
     int target = -1;
-    bool tabKey = false;
-
-    if (kind == WM_KEYDOWN && key == VK_TAB && !KeyHeld(VK_CONTROL)) {
-        tabKey = true;
+    if (tabKey) {
         target = quil::tab::Next(candidates.data(), memberCount_, current,
                                  KeyHeld(VK_SHIFT) ? quil::tab::Direction::Backward : quil::tab::Direction::Forward);
-    } else if (kind == WM_KEYDOWN && (key == VK_RETURN || key == VK_EXECUTE || key == VK_ESCAPE || key == VK_CANCEL) &&
-               !KeyHeld(VK_CONTROL) && !KeyHeld(VK_SHIFT)) {
+    } else if (buttonKey) {
         const bool enter = key == VK_RETURN || key == VK_EXECUTE;
         for (int i = 0; i < memberCount_ && target < 0; ++i) {
             QuilControl* control = members_[static_cast<size_t>(i)].control;
@@ -71,8 +76,7 @@ BOOL QuilWindow::PreTranslateMessage(MSG* message) {
             const DWORD word = control->GetTabWord(enter ? kQuilTabDefault : kQuilTabCancel);
             if (word && (!enter || candidates[static_cast<size_t>(i)].canFocus)) target = i;
         }
-    } else if ((kind == WM_CHAR || (kind == WM_SYSCHAR && (message->lParam & (1 << 29)) && key != ' ')) &&
-               message->hwnd != m_hWnd) {
+    } else {
         for (int i = 0; i < memberCount_; ++i) {
             QuilControl* control = members_[static_cast<size_t>(i)].control;
             if (!control || !control->MatchesMnemonic(*message)) continue;
@@ -96,7 +100,7 @@ void QuilWindow::OnSetFocus(HWND) {
         focusedWindowless_->SetFocus();
         return;
     }
-    std::vector<quil::tab::Candidate> candidates(static_cast<size_t>(memberCount_));
+    std::array<quil::tab::Candidate, kMaxMembers> candidates;
     for (int i = 0; i < memberCount_; ++i) {
         QuilControl* control = members_[static_cast<size_t>(i)].control;
         const bool windowed = control && control->m_hWnd && !control->IsWindowless();

@@ -1,0 +1,35 @@
+// Plumbing shared by the environment's own windows.
+#pragma once
+
+#include <windows.h>
+
+// Runs what is already queued for this thread, so that windows shown or moved by a
+// handler are painted and focused before the handler goes on.
+inline void PumpPendingMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// A window class with a dialog's face: button-face background and the arrow cursor.
+inline void RegisterDialogClass(const wchar_t* name, WNDPROC procedure) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    RegisterClassW(&windowClass);
+}
+
+// The object a window was created for: CreateWindowEx's last argument, kept in the
+// window's user data from WM_NCCREATE on. Null for the few messages that come first.
+template <typename T>
+T* WindowObject(HWND window, UINT message, LPARAM l) {
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
+    return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
