@@ -36,6 +36,7 @@ bool ClipboardHasText() { return IsClipboardFormatAvailable(CF_UNICODETEXT) || I
 frmDocument::frmDocument(DocumentHost& host) : host_(host) {}
 
 frmDocument::~frmDocument() {
+    *lifeline_ = nullptr;
     if (window_ && IsWindow(window_)) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         AttachDocument(window_, nullptr);

@@ -46,6 +46,9 @@ public:
 
     std::wstring m_FileName;
     bool FileSynchronized = true;
+    // Shared with whoever may outlive the document (an add-in's editor object): it points at
+    // the document while the document lives and at nothing afterwards.
+    std::shared_ptr<frmDocument*> Lifeline() const { return lifeline_; }
     // Runs the Goto dialog (a seam: tests answer it).
     std::function<bool(int* line)> runGoto;
     // Opens Search and replace (find or replace mode) for this document.
@@ -53,6 +56,7 @@ public:
     std::function<void(frmDocument&)> findNext;
 
 private:
+    std::shared_ptr<frmDocument*> lifeline_ = std::make_shared<frmDocument*>(this);
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
     void OnDirty();

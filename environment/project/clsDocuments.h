@@ -13,6 +13,7 @@
 
 #include "editor/DocumentHost.h"
 #include "editor/frmDocument.h"
+#include "shell/OutputLog.h"
 
 class frmMain;
 class frmSearch;
@@ -23,11 +24,11 @@ public:
     ~clsDocuments() override;
 
     // --- the public operations (add-in interface), in their order ---
-    void ToggleOutputWindow() {}
-    void ShowOutputWindow() {}
-    void HideOutputWindow() {}
-    void ClearOutputWindow() {}
-    void PrintOutput(const std::wstring&) {}
+    void ToggleOutputWindow() { output.Toggle(); }
+    void ShowOutputWindow() { output.Show(true); }
+    void HideOutputWindow() { output.Show(false); }
+    void ClearOutputWindow() { output.Clear(); }
+    void PrintOutput(const std::wstring& text) { output.Print(text); }
     HWND GetMainWindow() const;
     void SetStatusText(const std::wstring& text, int level) override;
     std::wstring GetSettings(const std::wstring& name) override;
@@ -52,6 +53,8 @@ public:
     std::wstring GetFullFileName(const std::wstring& path);
     const std::vector<std::unique_ptr<frmDocument>>& Documents() const { return documents_; }
 
+    // What the output window shows.
+    OutputLog output;
     // Opens ".qcp" files (the project component takes this over).
     std::function<void(const std::wstring&)> openProject;
     // The Search and replace dialog the documents open.

@@ -82,3 +82,29 @@ void clsMenus::DispatchMenuEvent(short menuType, const std::wstring& caption) {
         return;
     }
 }
+
+bool clsMenus::AddToolbarButton(const std::wstring& buttonName, IUnknown* picture, const std::wstring& buttonText) {
+    if (!toolbar_) return false;
+    if (toolbar_->HasAddInButton(buttonName)) return true;
+    // The picture's identity is its IUnknown, whatever interface the add-in passed.
+    IUnknown* identity = nullptr;
+    IPicture* asPicture = nullptr;
+    if (picture) {
+        picture->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
+        picture->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&asPicture));
+    }
+    int image = identity ? toolbar_->FindPicture(identity) : -1;
+    if (image < 0 && asPicture) image = toolbar_->AddPicture(identity, asPicture);
+    if (asPicture) asPicture->Release();
+    if (identity) identity->Release();
+    toolbar_->AddButton(buttonName, image, buttonText);
+    return true;
+}
+
+void clsMenus::RemoveToolbarButton(const std::wstring& buttonName) {
+    if (!toolbar_) return;
+    int image = -1;
+    if (!toolbar_->RemoveButton(buttonName, &image)) return;
+    // A picture two buttons share stays until the last of them goes.
+    if (image >= 0 && !toolbar_->ImageInUse(image)) toolbar_->RemovePicture(image);
+}

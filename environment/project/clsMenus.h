@@ -2,6 +2,10 @@
 // menus (and an unlisted type 1), and buttons on the toolbar.
 #pragma once
 
+#include <windows.h>
+#include <ocidl.h>
+#include <olectl.h>
+
 #include <string>
 #include <map>
 #include <vector>
@@ -17,6 +21,25 @@ public:
     virtual std::wstring SendToAddIn(long addInId, long eventCode, const std::wstring& caption) = 0;
 };
 
+// How the menu handler reaches the toolbar's add-in buttons and the menu image list (the
+// main window answers).
+class AddInToolbar {
+public:
+    virtual ~AddInToolbar() = default;
+    // Whether one of the buttons added by add-ins carries the tag.
+    virtual bool HasAddInButton(const std::wstring& tag) = 0;
+    // The image list index of the picture with that identity, or -1.
+    virtual int FindPicture(IUnknown* identity) = 0;
+    // Adds the picture at the end of the image list; its index, or -1 when it cannot be shown.
+    virtual int AddPicture(IUnknown* identity, IPicture* picture) = 0;
+    virtual void AddButton(const std::wstring& tag, int image, const std::wstring& tip) = 0;
+    // Removes the add-in button of that tag; gives its image index (or -1), false when none.
+    virtual bool RemoveButton(const std::wstring& tag, int* image) = 0;
+    // Whether another add-in button still shows that image.
+    virtual bool ImageInUse(int image) = 0;
+    virtual void RemovePicture(int image) = 0;
+};
+
 class clsMenus {
 public:
     struct Entry {
@@ -26,7 +49,13 @@ public:
         short index = 0;
     };
 
-    clsMenus(MenuModel& menus, AddInEventTarget& addIns) : menus_(menus), addIns_(addIns) {}
+    clsMenus(MenuModel& menus, AddInEventTarget& addIns, AddInToolbar* toolbar = nullptr)
+        : menus_(menus), addIns_(addIns), toolbar_(toolbar) {}
+
+    // A button showing the picture (found in the image list by identity, else added), with
+    // the tag and tool tip; true also when a button of that tag is there already.
+    bool AddToolbarButton(const std::wstring& buttonName, IUnknown* picture, const std::wstring& buttonText);
+    void RemoveToolbarButton(const std::wstring& buttonName);
 
     void AddMenu(const std::wstring& menuName, short menuType, long addInId);
     void DeleteMenu(const std::wstring& menuName, short menuType, long addInId);
@@ -48,6 +77,7 @@ private:
 
     MenuModel& menus_;
     AddInEventTarget& addIns_;
+    AddInToolbar* toolbar_;
     std::vector<Entry> lists_[3];
     std::map<std::wstring, std::wstring> helpTexts_;
 };

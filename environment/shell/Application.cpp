@@ -127,6 +127,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             main_->saveAll = [this] { documents_->SaveAllFiles(); };
             if (!openDocument)
                 openDocument = [this](const std::wstring& path) { documents_->OpenExternalFile(path); };
+            LoadAddInHost();
         },
         [&] {
             search_ = std::make_unique<frmSearch>([this](const std::wstring& text) { documents_->SetStatusText(text, 0); });
@@ -240,7 +241,7 @@ void QuillonApplication::UnloadAll() {
         [&] {
             if (documents_) documents_->UnloadAll();
         },
-        [&] { /* unload all add-ins */ },
+        [&] { UnloadAddInHost(); },
         [&] {
             if (draw_) DestroyWindow(draw_);
             draw_ = nullptr;

@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "designer/EnumActiveX.h"
+#include "project/clsAddIns.h"
+#include "project/clsMenus.h"
 #include "shell/StartPage.h"
 #include "shell/Tips.h"
 #include "shell/frmMain.h"
 
+class clsAddIns;
 class clsDocuments;
+class clsMenus;
 class frmSearch;
+struct IQuilDocuments;
 
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;
@@ -37,6 +42,14 @@ public:
     frmMain* MainWindow() { return main_.get(); }
     clsDocuments* Documents() { return documents_.get(); }
     clsEnumActiveX& ActiveXCatalogue() { return activeX_; }
+    clsAddIns* AddIns() { return addIns_.get(); }
+    clsMenus* MenuHandler() { return menus_.get(); }
+    IQuilDocuments* DocumentsFace() { return documentsFace_; }
+    // Creates the add-in host and menu handler, wires them to the main window and loads the
+    // add-ins (part of the main window's load).
+    void LoadAddInHost();
+    // Disconnects and releases the add-ins.
+    void UnloadAddInHost();
     frmTip* TipWindow() { return tip_.get(); }
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
@@ -64,6 +77,9 @@ private:
     std::unique_ptr<frmSearch> search_;
     clsEnumActiveX activeX_;
     std::unique_ptr<frmTip> tip_;
+    std::unique_ptr<clsAddIns> addIns_;
+    std::unique_ptr<clsMenus> menus_;
+    IQuilDocuments* documentsFace_ = nullptr;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;
 };

@@ -126,3 +126,21 @@ HBITMAP MenuImages::MenuBitmap(const std::wstring& key) {
     menuBitmaps_[key] = bitmap;
     return bitmap;
 }
+
+bool MenuImages::Remove(int index) {
+    if (index < 0 || index >= Count() || !ImageList_Remove(list_, index)) return false;
+    for (auto entry = keys_.begin(); entry != keys_.end();) {
+        if (entry->second == index) {
+            const auto bitmap = menuBitmaps_.find(entry->first);
+            if (bitmap != menuBitmaps_.end()) {
+                DeleteObject(bitmap->second);
+                menuBitmaps_.erase(bitmap);
+            }
+            entry = keys_.erase(entry);
+            continue;
+        }
+        if (entry->second > index) --entry->second;
+        ++entry;
+    }
+    return true;
+}

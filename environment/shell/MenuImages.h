@@ -20,6 +20,9 @@ public:
     int Index(const std::wstring& key) const;
     // Adds (or replaces) a keyed picture; returns its index.
     int Add(const std::wstring& key, HBITMAP bitmap);
+    // Removes the picture at index; later pictures move up one place. False when there is none.
+    bool Remove(int index);
+    int Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
     // A bitmap of the key's picture for a menu item (owned by this object), or null.
     HBITMAP MenuBitmap(const std::wstring& key);
 

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <set>
 
 #include "shell/CommandLine.h"
@@ -41,6 +42,8 @@ const ToolButton kToolButtons[] = {
     {L"Properties", STD_PROPERTIES, L"Show properties", L"mnuFileProperties"},
 };
 constexpr UINT kToolButtonBase = 0x7000;
+constexpr UINT kAddInButtonBase = 0x7200;
+constexpr UINT kAddInButtonLast = 0x7FFF;
 
 const std::set<std::wstring>& EditCommands() {
     static const std::set<std::wstring> names = {
@@ -96,7 +99,7 @@ std::wstring ProductWebAddress() {
 bool frmMain::IsWaiting(const std::wstring& name) {
     static const std::set<std::wstring> waiting = {
         L"mnuFileNew", L"mnuFileOpenProject", L"mnuFileSaveProject", L"mnuFileCloseProject",
-        L"mnuFileProperties", L"mnuFileFind", L"mnuProjClass", L"mnuProjForm",
+        L"mnuFileProperties", L"mnuFileFind",
         L"mnuProjectActiveX", L"mnuProjAddFileImplementation", L"mnuProjAddFileDef", L"mnuProjAddFileForm",
         L"mnuProjAddFileOther", L"mnuProjRemove", L"mnuProjFilePresent", L"mnuViewProjectExplorer", L"mnuViewOutput",
         L"mnuViewRefresh", L"mnuViewOptions", L"mnuToolAddinManager", L"mnuToolObjectViewer",
@@ -151,8 +154,9 @@ void frmMain::OnCreate() {
                                WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, window_,
                                nullptr, instance_, nullptr);
     SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    TBADDBITMAP standard{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
-    SendMessageW(toolbar_, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard));
+    // The menu image list starts with the system's standard strip, so the standard buttons'
+    // pictures keep their numbers, and add-in pictures join it.
+    SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.Handle()));
     std::vector<TBBUTTON> buttons;
     for (size_t i = 0; i < std::size(kToolButtons); ++i) {
         TBBUTTON button{};
@@ -362,6 +366,7 @@ void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
         const bool any = first && first->visible;
         for (const wchar_t* name : {L"mnuWindowClose", L"mnuWindowCloseAll", L"mnuWindowNext"}) menus_.SetEnabled(name, any);
     }
+    if (onMenuOpening) onMenuOpening(topMenu);
     // Commands whose subsystems are not in the program yet stay disabled.
     std::function<void(MenuItem&)> disableWaiting = [&](MenuItem& item) {
         if (IsWaiting(item.name)) item.enabled = false;
@@ -443,6 +448,10 @@ void frmMain::RunCommand(const std::wstring& name, int index) {
         HelpWhatsNew();
     } else if (name == L"mnuHelpTips") {
         if (showTips) showTips();
+    } else if (name == L"mnuProjClass" || name == L"mnuProjForm") {
+        if (onAddInCommand) onAddInCommand(name == L"mnuProjClass" ? 3 : 2);
+    } else if ((name == L"mnuUserProject" || name == L"mnuTools") && index >= 1) {
+        if (onAddInMenu) onAddInMenu(name == L"mnuUserProject" ? 2 : 3, index);
     } else if (name == L"mnuHelpAbout") {
         CurrentPrompter().Message(window_, L"Quillon\r\nA visual development system for C++ programs on Windows.",
                                   L"About Quillon", MB_OK | MB_ICONINFORMATION);
@@ -506,6 +515,14 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
             if (const wchar_t* command = kToolButtons[id - kToolButtonBase].command) RunCommand(command);
             return 0;
         }
+        if (id >= kAddInButtonBase && id <= kAddInButtonLast) {
+            for (const AddInButton& button : addInButtons_)
+                if (button.command == id) {
+                    ClickAddInButton(button.tag);
+                    break;
+                }
+            return 0;
+        }
         if (MenuItem* item = menus_.FindById(id)) {
             if (item->enabled) RunCommand(item->name, item->index);
             return 0;
@@ -519,6 +536,8 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
             const UINT id = static_cast<UINT>(header->idFrom);
             if (id >= kToolButtonBase && id < kToolButtonBase + std::size(kToolButtons))
                 info->lpszText = const_cast<LPWSTR>(kToolButtons[id - kToolButtonBase].tip);
+            for (const AddInButton& button : addInButtons_)
+                if (button.command == id) info->lpszText = const_cast<LPWSTR>(button.tip.c_str());
             return 0;
         }
         break;
@@ -533,4 +552,111 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
         break;
     }
     return DefFrameProcW(window_, client_, message, w, l);
+}
+
+// --- the toolbar's add-in buttons ---
+
+std::vector<std::wstring> frmMain::AddInButtonTags() const {
+    std::vector<std::wstring> tags;
+    for (const AddInButton& button : addInButtons_) tags.push_back(button.tag);
+    return tags;
+}
+
+std::wstring frmMain::AddInButtonTip(const std::wstring& tag) const {
+    for (const AddInButton& button : addInButtons_)
+        if (button.tag == tag) return button.tip;
+    return L"";
+}
+
+int frmMain::AddInButtonImage(const std::wstring& tag) const {
+    for (const AddInButton& button : addInButtons_)
+        if (button.tag == tag) return button.image;
+    return -1;
+}
+
+void frmMain::ClickAddInButton(const std::wstring& tag) {
+    if (!tag.empty() && onAddInButton) onAddInButton(tag);
+}
+
+bool frmMain::HasAddInButton(const std::wstring& tag) {
+    for (const AddInButton& button : addInButtons_)
+        if (button.tag == tag) return true;
+    return false;
+}
+
+int frmMain::FindPicture(IUnknown* identity) {
+    for (const auto& [picture, image] : addInPictures_)
+        if (picture.Get() == identity) return image;
+    return -1;
+}
+
+int frmMain::AddPicture(IUnknown* identity, IPicture* picture) {
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    if (!picture || FAILED(picture->get_Width(&width)) || FAILED(picture->get_Height(&height))) return -1;
+    // Drawn at the list's size on the toolbar's face colour, whatever kind of picture it is.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, MenuImages::kSize, MenuImages::kSize);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    RECT all{0, 0, MenuImages::kSize, MenuImages::kSize};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    const HRESULT drawn =
+        picture->Render(dc, 0, 0, MenuImages::kSize, MenuImages::kSize, 0, height, width, -height, nullptr);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    int image = -1;
+    if (SUCCEEDED(drawn)) {
+        image = ImageList_Add(images_.Handle(), bitmap, nullptr);
+        if (image >= 0) addInPictures_.emplace_back(QuilComPtr<IUnknown>::Share(identity), image);
+    }
+    DeleteObject(bitmap);
+    return image;
+}
+
+void frmMain::AddButton(const std::wstring& tag, int image, const std::wstring& tip) {
+    if (kAddInButtonBase + nextAddInCommand_ > kAddInButtonLast) return;
+    AddInButton button{tag, tip, image, kAddInButtonBase + nextAddInCommand_++};
+    addInButtons_.push_back(button);
+    if (!toolbar_) return;
+    TBBUTTON added{};
+    added.iBitmap = image >= 0 ? image : I_IMAGENONE;
+    added.idCommand = static_cast<int>(button.command);
+    added.fsState = TBSTATE_ENABLED;
+    added.fsStyle = BTNS_BUTTON;
+    added.iString = -1;
+    SendMessageW(toolbar_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&added));
+    Layout();
+}
+
+bool frmMain::RemoveButton(const std::wstring& tag, int* image) {
+    auto found = std::find_if(addInButtons_.begin(), addInButtons_.end(),
+                              [&](const AddInButton& button) { return button.tag == tag; });
+    if (found == addInButtons_.end()) return false;
+    if (image) *image = found->image;
+    if (toolbar_) {
+        const LRESULT position = SendMessageW(toolbar_, TB_COMMANDTOINDEX, found->command, 0);
+        if (position >= 0) SendMessageW(toolbar_, TB_DELETEBUTTON, static_cast<WPARAM>(position), 0);
+    }
+    addInButtons_.erase(found);
+    Layout();
+    return true;
+}
+
+bool frmMain::ImageInUse(int image) {
+    return std::any_of(addInButtons_.begin(), addInButtons_.end(), [&](const AddInButton& button) { return button.image == image; });
+}
+
+void frmMain::RemovePicture(int image) {
+    if (!images_.Remove(image)) return;
+    std::erase_if(addInPictures_, [&](const auto& entry) { return entry.second == image; });
+    for (auto& entry : addInPictures_)
+        if (entry.second > image) --entry.second;
+    // Later pictures moved up one place: their buttons follow.
+    for (AddInButton& button : addInButtons_) {
+        if (button.image <= image) continue;
+        --button.image;
+        if (toolbar_) SendMessageW(toolbar_, TB_CHANGEBITMAP, button.command, button.image);
+    }
 }

@@ -8,13 +8,17 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/MRUList.h"
 #include "shell/MenuImages.h"
 #include "shell/MenuModel.h"
 #include "shell/WindowMenu.h"
+#include "project/clsMenus.h"
+#include "quil/com/ComPtr.h"
 
-class frmMain {
+class frmMain final : public AddInToolbar {
 public:
     frmMain();
     ~frmMain();
@@ -55,6 +59,31 @@ public:
     std::function<void()> closeAllDocuments;
     std::function<void()> saveAll;
 
+    // A top-level menu is opening (after the main window's own rules): the add-in host
+    // enables its items.
+    std::function<void(const std::wstring& topMenu)> onMenuOpening;
+    // An add-in menu item (menu type 2 or 3, item index) or toolbar button (tag) was chosen.
+    std::function<void(short menuType, int index)> onAddInMenu;
+    std::function<void(const std::wstring& tag)> onAddInButton;
+    // "&Add new class" (3) and "Add new &form" (2): events for the current add-in.
+    std::function<void(long eventCode)> onAddInCommand;
+
+    // The toolbar's add-in buttons (after the separator "usrSep"), as tags in order.
+    std::vector<std::wstring> AddInButtonTags() const;
+    std::wstring AddInButtonTip(const std::wstring& tag) const;
+    int AddInButtonImage(const std::wstring& tag) const;
+    // Clicks the add-in button, as the user would.
+    void ClickAddInButton(const std::wstring& tag);
+
+    // AddInToolbar
+    bool HasAddInButton(const std::wstring& tag) override;
+    int FindPicture(IUnknown* identity) override;
+    int AddPicture(IUnknown* identity, IPicture* picture) override;
+    void AddButton(const std::wstring& tag, int image, const std::wstring& tip) override;
+    bool RemoveButton(const std::wstring& tag, int* image) override;
+    bool ImageInUse(int image) override;
+    void RemovePicture(int image) override;
+
     // Commands whose subsystems are not part of the program yet: routed, but disabled.
     static bool IsWaiting(const std::wstring& name);
 
@@ -88,6 +117,17 @@ private:
     bool dockingArranged_ = false;
     bool settingActive_ = false;
     bool closing_ = false;
+
+    struct AddInButton {
+        std::wstring tag, tip;
+        int image = -1;
+        UINT command = 0;
+    };
+    std::vector<AddInButton> addInButtons_;
+    // Add-in pictures in the image list by identity; the reference keeps the identity from
+    // being reused by another object while the picture is listed.
+    std::vector<std::pair<QuilComPtr<IUnknown>, int>> addInPictures_;
+    UINT nextAddInCommand_ = 0;
 };
 
 // The product's web address (string resource 1001 of the program).

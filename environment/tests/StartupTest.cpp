@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "quillonenv.h"
 #include "shell/Application.h"
 #include "shell/Association.h"
 #include "shell/ErrorReporter.h"
@@ -46,9 +47,18 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     EXPECT_FALSE(application.TipWindow()->ShowAtStartupChecked());
     EXPECT_EQ(ClassesValue(L".qcp"), L"Quillon");
     EXPECT_EQ(ClassesValue(L"Quillon\\Shell\\Open\\Command"), ProgramFolder() + L"\\Quillon.exe %1");
-    EXPECT_TRUE(prompter.shown.empty());
+    // No add-in file beside this program: its one default slot, the project builder, is not
+    // installed here.
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, L"Add-in 'QuilRAravevi.Builder' can not be loaded!");
+    ASSERT_TRUE(application.AddIns());
+    EXPECT_EQ(application.AddIns()->count(), 1);
+    ITypeLib* library = nullptr;  // registered for add-ins in other processes
+    EXPECT_EQ(LoadRegTypeLib(LIBID_QuillonEnv, 1, 0, 0, &library), S_OK);
+    if (library) library->Release();
     SendMessageW(application.MainWindow()->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(application.MainWindow()->Handle(), nullptr);
+    EXPECT_FALSE(application.AddIns());  // released at shutdown
 }
 
 TEST_F(ShellTest, CommandLineArgumentsOpenProjectsAndExistingFiles) {

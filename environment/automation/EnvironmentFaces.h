@@ -1,0 +1,40 @@
+// The automation objects through which add-ins reach the environment. Each one is a thin
+// face over an environment object; the faces make no decisions of their own.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "quillonenv.h"
+
+class clsAddIns;
+class clsDocuments;
+class clsEnumActiveX;
+class clsMenus;
+class frmDocument;
+class frmMain;
+
+// Everything the document manager's face hands out. Pointers may be null while the
+// environment is only partly built (in tests); what they would give is then "none".
+struct AutomationContext {
+    clsDocuments* documents = nullptr;
+    frmMain* main = nullptr;
+    clsEnumActiveX* catalogue = nullptr;
+    clsMenus* menus = nullptr;
+    clsAddIns* addIns = nullptr;
+};
+
+// Each returns a new object holding one reference.
+IQuilDocuments* CreateDocumentsFace(const AutomationContext& context);
+IQuilMenuHandler* CreateMenuHandlerFace(clsMenus& menus);
+IQuilActiveXList* CreateActiveXListFace(const clsEnumActiveX& catalogue);
+IQuilMainWindow* CreateMainWindowFace(HWND window);
+// The editor and window of a code document; null for no document.
+IQuilEditor* CreateEditorFace(frmDocument* document);
+IQuilDocumentWindow* CreateDocumentWindowFace(frmDocument* document);
+
+// Registers the environment's type library (the program's resource 1) for the current user,
+// so that add-ins in other processes can call the faces.
+HRESULT RegisterEnvironmentTypeLibrary();

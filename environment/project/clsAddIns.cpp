@@ -1,0 +1,203 @@
+#include "project/clsAddIns.h"
+
+#include "project/AddInList.h"
+#include "shell/EventLog.h"
+#include "shell/Prompter.h"
+
+namespace {
+
+constexpr WORD kMethodOrProperty = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+constexpr int kHelpPicture = 5;
+
+VARIANT ByReference(ComVariant& value) {
+    VARIANT reference;
+    VariantInit(&reference);
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = value.Get();
+    return reference;
+}
+
+// A shallow view of the argument: the caller keeps ownership, the call only reads it.
+VARIANT ArgumentOrEmptyText(const ComVariant* argument, const ComVariant& emptyText) {
+    return argument && argument->Type() != VT_EMPTY ? *argument->Get() : *emptyText.Get();
+}
+
+}  // namespace
+
+IDispatch* clsAddIns::CreateByProgId(const std::wstring& progId) {
+    CLSID classId;
+    if (FAILED(CLSIDFromProgID(progId.c_str(), &classId))) return nullptr;
+    IDispatch* object = nullptr;
+    if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                reinterpret_cast<void**>(&object))))
+        return nullptr;
+    return object;
+}
+
+void clsAddIns::LoadAddIns(IDispatch* documents, IDispatch* project) {
+    RemoveAll__();
+    // One set of the three objects for every add-in, handed by reference: what an add-in
+    // leaves in them is what the next one gets.
+    ComVariant documentsArgument = ComVariant::Object(documents);
+    ComVariant projectArgument = ComVariant::Object(project);
+    ComVariant mainArgument = ComVariant::Object(mainWindow.Get());
+    for (const std::wstring& progId : ReadAddInSlots(file_)) {
+        Slot slot;
+        if (progId.empty()) {
+            slots_.push_back(std::move(slot));
+            continue;
+        }
+        IDispatch* created = createObject ? createObject(progId) : nullptr;
+        if (!created) {
+            CurrentPrompter().Message(owner, L"Add-in '" + progId + L"' can not be loaded!", kProgramTitle,
+                                      MB_OK | MB_ICONERROR);
+            slot.id = -1;
+            slots_.push_back(std::move(slot));
+            continue;
+        }
+        slot.object = QuilComPtr<IDispatch>(created);
+        slot.progId = progId;
+        connecting_ = progId;
+        const ComVariant connect = ComVariant::Long(250);
+        Call(created, L"OnEvent", 250,
+             {*connect.Get(), ByReference(documentsArgument), ByReference(projectArgument), ByReference(mainArgument)},
+             nullptr, nullptr);
+        slot.longName = LongNameOf(created);
+        ComVariant id;
+        if (Call(created, L"GetId", 0, {}, &id, nullptr)) {
+            VARIANT number;
+            VariantInit(&number);
+            if (SUCCEEDED(VariantChangeType(&number, id.Get(), 0, VT_I4))) slot.id = number.lVal;
+        }
+        slots_.push_back(std::move(slot));
+        connecting_.clear();
+    }
+    for (const Slot& slot : slots_)
+        if (slot.object) ListHelpFiles(slot.object.Get());
+    current_.Reset();
+}
+
+void clsAddIns::ListHelpFiles(IDispatch* addIn) {
+    const ComVariant null = ComVariant::Null();
+    ComVariant result;
+    if (!SendEvent(addIn, 167, &null, &null, &null, &result, nullptr)) return;
+    if (!(result.Type() & VT_ARRAY) || !helpList) return;
+    SAFEARRAY* rows = (result.Type() & VT_BYREF) ? *result.Get()->pparray : result.Get()->parray;
+    if (!rows || SafeArrayGetDim(rows) != 2) return;
+    LONG upper = 0;
+    if (FAILED(SafeArrayGetUBound(rows, 1, &upper))) return;
+    const VARTYPE elementType = static_cast<VARTYPE>(result.Type() & VT_TYPEMASK);
+    auto cell = [&](LONG row, LONG column) {
+        LONG indices[2] = {row, column};
+        ComVariant value;
+        if (elementType == VT_VARIANT) {
+            SafeArrayGetElement(rows, indices, value.Get());
+        } else if (elementType == VT_BSTR) {
+            BSTR text = nullptr;
+            if (SUCCEEDED(SafeArrayGetElement(rows, indices, &text))) value = ComVariant::Text(text ? text : L"");
+            SysFreeString(text);
+        }
+        return value.AsText();
+    };
+    for (LONG row = 1; row <= upper; ++row)
+        helpList->AddHelpEntry(cell(row, 1), kHelpPicture, cell(row, 2), row == 1);
+}
+
+void clsAddIns::RemoveAll__() {
+    current_.Reset();
+    for (Slot& slot : slots_) {
+        if (!slot.object) continue;
+        SendEvent(slot.object.Get(), 23, nullptr, nullptr, nullptr, nullptr, nullptr);
+        SendEvent(slot.object.Get(), 251, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    slots_.clear();  // releases every object
+}
+
+void clsAddIns::SetCurrentAddIn(long id) {
+    current_.Reset();
+    for (const Slot& slot : slots_) {
+        if (!slot.object) continue;
+        ComVariant answer;
+        if (!Call(slot.object.Get(), L"GetId", 0, {}, &answer, nullptr)) continue;
+        VARIANT number;
+        VariantInit(&number);
+        if (SUCCEEDED(VariantChangeType(&number, answer.Get(), 0, VT_I4)) && number.lVal == id)
+            current_ = slot.object;  // several matches: the last one wins
+    }
+}
+
+IDispatch* clsAddIns::AddIn() {
+    if (!current_) SetCurrentAddIn(builderId ? builderId() : 0);
+    return current_.Get();
+}
+
+IDispatch* clsAddIns::GetAddinById(long id) const {
+    for (const Slot& slot : slots_)
+        if (slot.id == id && slot.object) return slot.object.Get();
+    return nullptr;
+}
+
+IDispatch* clsAddIns::GetAddinByIndex(int index) const {
+    return index >= 1 && index <= count() ? slots_[static_cast<size_t>(index - 1)].object.Get() : nullptr;
+}
+
+std::wstring clsAddIns::GetAddinProgID(int index) const {
+    return index >= 1 && index <= count() ? slots_[static_cast<size_t>(index - 1)].progId : L"";
+}
+
+std::wstring clsAddIns::LongNameOf(IDispatch* addIn) {
+    ComVariant name;
+    if (!CallByName(addIn, L"GetLongName", kMethodOrProperty, {}, &name, nullptr)) return L"";
+    return name.AsText();
+}
+
+ComVariant clsAddIns::DispatchAddInEvent(long code, const ComVariant& p1, const ComVariant& p2, const ComVariant& p3) {
+    IDispatch* addIn = AddIn();
+    if (!addIn) return ComVariant::Text(L"0");
+    return DispatchAddInEvent_ToAddin(addIn, code, p1, p2, p3);
+}
+
+ComVariant clsAddIns::DispatchAddInEvent_ToAddin(IDispatch* addIn, long code, const ComVariant& p1,
+                                                 const ComVariant& p2, const ComVariant& p3) {
+    if (!addIn) return ComVariant::Text(L"0");
+    ComVariant result;
+    AddInFailure failure;
+    if (!SendEvent(addIn, code, &p1, &p2, &p3, &result, &failure)) {
+        LogEvent(AddInErrorText(failure), EventType::Error);
+        return ComVariant::Text(L"0");
+    }
+    return result;
+}
+
+std::wstring clsAddIns::SendToAddIn(long addInId, long eventCode, const std::wstring& caption) {
+    IDispatch* addIn = GetAddinById(addInId);
+    if (!addIn) return L"0";
+    return DispatchAddInEvent_ToAddin(addIn, eventCode, ComVariant::Text(caption)).AsText();
+}
+
+bool clsAddIns::SendEvent(IDispatch* addIn, long code, const ComVariant* p1, const ComVariant* p2, const ComVariant* p3,
+                          ComVariant* result, AddInFailure* failure) {
+    const ComVariant emptyText = ComVariant::Text(L"");
+    ComVariant eventId = ComVariant::Long(code);
+    return Call(addIn, L"OnEvent", code,
+                {*eventId.Get(), ArgumentOrEmptyText(p1, emptyText), ArgumentOrEmptyText(p2, emptyText),
+                 ArgumentOrEmptyText(p3, emptyText)},
+                result, failure);
+}
+
+bool clsAddIns::Call(IDispatch* addIn, const wchar_t* member, long code, std::vector<VARIANT> arguments,
+                     ComVariant* result, AddInFailure* failure) {
+    // Keep the add-in alive for the call even if it unloads the add-ins from inside it.
+    QuilComPtr<IDispatch> held = QuilComPtr<IDispatch>::Share(addIn);
+    if (watch) watch->CallStarted(ProgIdOf(addIn), code);
+    const bool ok = CallByName(addIn, member, std::wstring(member) == L"OnEvent" ? DISPATCH_METHOD : kMethodOrProperty,
+                               std::move(arguments), result, failure);
+    if (watch) watch->CallEnded();
+    return ok;
+}
+
+std::wstring clsAddIns::ProgIdOf(IDispatch* addIn) const {
+    for (const Slot& slot : slots_)
+        if (slot.object.Get() == addIn) return slot.progId;
+    return connecting_;
+}

@@ -1,0 +1,36 @@
+#include "shell/AddInWiring.h"
+
+#include "project/clsAddIns.h"
+#include "project/clsMenus.h"
+#include "shell/frmMain.h"
+
+void ConnectAddInsToMainWindow(frmMain& main, clsAddIns& host, clsMenus& handler) {
+    MenuModel& menus = main.Menus();
+    main.onMenuOpening = [&host, &handler, &menus](const std::wstring& topMenu) {
+        if (topMenu == L"mnuProject") {
+            const bool current = host.AddIn() != nullptr;
+            menus.SetEnabled(L"mnuProjClass", current && host.DispatchAddInEvent(128).IsTrue());
+            menus.SetEnabled(L"mnuProjForm", current && host.DispatchAddInEvent(129).IsTrue());
+            handler.EnableMenu(2);
+        } else if (topMenu == L"mnuTools") {
+            // Tools items are only re-evaluated while there is a current add-in.
+            if (host.AddIn()) handler.EnableMenu(3);
+        }
+    };
+    main.onAddInMenu = [&handler](short menuType, int index) {
+        for (const clsMenus::Entry& entry : handler.List(menuType))
+            if (entry.index == index) {
+                handler.DispatchMenuEvent(menuType, entry.caption);
+                return;
+            }
+    };
+    main.onAddInButton = [&host](const std::wstring& tag) { host.DispatchAddInEvent(133, ComVariant::Text(tag)); };
+    main.onAddInCommand = [&host](long eventCode) { host.DispatchAddInEvent(eventCode); };
+}
+
+void DisconnectAddInsFromMainWindow(frmMain& main) {
+    main.onMenuOpening = nullptr;
+    main.onAddInMenu = nullptr;
+    main.onAddInButton = nullptr;
+    main.onAddInCommand = nullptr;
+}

@@ -1,0 +1,31 @@
+// The add-in host's place in the environment: created with the main window, wired to its
+// menus and toolbar, and unloaded at shutdown.
+#include "automation/EnvironmentFaces.h"
+#include "project/clsAddIns.h"
+#include "project/clsDocuments.h"
+#include "project/clsMenus.h"
+#include "shell/AddInWiring.h"
+#include "shell/Application.h"
+#include "shell/EventLog.h"
+
+void QuillonApplication::LoadAddInHost() {
+    if (!main_ || !documents_) return;
+    if (FAILED(RegisterEnvironmentTypeLibrary())) LogEvent(L"The environment's type library could not be registered", EventType::Warning);
+    addIns_ = std::make_unique<clsAddIns>(PrivateIni::InProgramFolder(L"QuilAdds.ini"));
+    addIns_->owner = main_->Handle();
+    addIns_->mainWindow = QuilComPtr<IDispatch>(CreateMainWindowFace(main_->Handle()));
+    menus_ = std::make_unique<clsMenus>(main_->Menus(), *addIns_, main_.get());
+    documentsFace_ = CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get()});
+
+    ConnectAddInsToMainWindow(*main_, *addIns_, *menus_);
+    addIns_->LoadAddIns(documentsFace_, nullptr);
+}
+
+void QuillonApplication::UnloadAddInHost() {
+    if (addIns_) addIns_->UnloadAddins();
+    if (main_) DisconnectAddInsFromMainWindow(*main_);
+    if (documentsFace_) documentsFace_->Release();
+    documentsFace_ = nullptr;
+    menus_.reset();
+    addIns_.reset();
+}
