@@ -59,6 +59,7 @@ public:
     IDispatch* GetAddinByIndex(int index) const;
     std::wstring GetAddinProgID(int index) const;
     int count() const { return static_cast<int>(slots_.size()); }
+    const PrivateIni& AddInFile() const { return file_; }
     const std::vector<Slot>& Slots() const { return slots_; }
 
     // Sends the event to the current add-in; "0" when there is none or the call fails

@@ -4,6 +4,7 @@
 #include "project/clsAddIns.h"
 #include "project/clsDocuments.h"
 #include "project/clsMenus.h"
+#include "project/frmAddIns.h"
 #include "shell/AddInWiring.h"
 #include "shell/Application.h"
 #include "shell/EventLog.h"
@@ -18,12 +19,19 @@ void QuillonApplication::LoadAddInHost() {
     documentsFace_ = CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get()});
 
     ConnectAddInsToMainWindow(*main_, *addIns_, *menus_);
+    main_->showAddInManager = [this] {
+        frmAddIns dialog(*addIns_, {documentsFace_, nullptr, {}});
+        if (dialog.Create(main_->Handle())) dialog.ShowModal();
+    };
     addIns_->LoadAddIns(documentsFace_, nullptr);
 }
 
 void QuillonApplication::UnloadAddInHost() {
     if (addIns_) addIns_->UnloadAddins();
-    if (main_) DisconnectAddInsFromMainWindow(*main_);
+    if (main_) {
+        DisconnectAddInsFromMainWindow(*main_);
+        main_->showAddInManager = nullptr;
+    }
     if (documentsFace_) documentsFace_->Release();
     documentsFace_ = nullptr;
     menus_.reset();

@@ -102,7 +102,7 @@ bool frmMain::IsWaiting(const std::wstring& name) {
         L"mnuFileProperties", L"mnuFileFind",
         L"mnuProjectActiveX", L"mnuProjAddFileImplementation", L"mnuProjAddFileDef", L"mnuProjAddFileForm",
         L"mnuProjAddFileOther", L"mnuProjRemove", L"mnuProjFilePresent", L"mnuViewProjectExplorer", L"mnuViewOutput",
-        L"mnuViewRefresh", L"mnuViewOptions", L"mnuToolAddinManager", L"mnuToolObjectViewer",
+        L"mnuViewRefresh", L"mnuViewOptions", L"mnuToolObjectViewer",
         L"mnuHelpContents", L"mnuHelpQuillon", L"mnuHelpSearch", L"mnuFormatForm", L"mnuFileMRU"};
     return waiting.count(name) != 0;
 }
@@ -448,6 +448,8 @@ void frmMain::RunCommand(const std::wstring& name, int index) {
         HelpWhatsNew();
     } else if (name == L"mnuHelpTips") {
         if (showTips) showTips();
+    } else if (name == L"mnuToolAddinManager") {
+        if (showAddInManager) showAddInManager();
     } else if (name == L"mnuProjClass" || name == L"mnuProjForm") {
         if (onAddInCommand) onAddInCommand(name == L"mnuProjClass" ? 3 : 2);
     } else if ((name == L"mnuUserProject" || name == L"mnuTools") && index >= 1) {

@@ -65,6 +65,8 @@ public:
     // An add-in menu item (menu type 2 or 3, item index) or toolbar button (tag) was chosen.
     std::function<void(short menuType, int index)> onAddInMenu;
     std::function<void(const std::wstring& tag)> onAddInButton;
+    // Tools > Add-in manager.
+    std::function<void()> showAddInManager;
     // "&Add new class" (3) and "Add new &form" (2): events for the current add-in.
     std::function<void(long eventCode)> onAddInCommand;
 
