@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "designer/EnumActiveX.h"
+#include "project/AddInGuard.h"
 #include "project/clsAddIns.h"
 #include "project/clsMenus.h"
 #include "shell/StartPage.h"
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<frmTip> tip_;
     std::unique_ptr<clsAddIns> addIns_;
     std::unique_ptr<clsMenus> menus_;
+    std::unique_ptr<AddInGuard> guard_;
     IQuilDocuments* documentsFace_ = nullptr;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;

@@ -1,6 +1,7 @@
 // The add-in host's place in the environment: created with the main window, wired to its
 // menus and toolbar, and unloaded at shutdown.
 #include "automation/EnvironmentFaces.h"
+#include "project/DocumentRecovery.h"
 #include "project/clsAddIns.h"
 #include "project/clsDocuments.h"
 #include "project/clsMenus.h"
@@ -14,6 +15,11 @@ void QuillonApplication::LoadAddInHost() {
     if (FAILED(RegisterEnvironmentTypeLibrary())) LogEvent(L"The environment's type library could not be registered", EventType::Warning);
     addIns_ = std::make_unique<clsAddIns>(PrivateIni::InProgramFolder(L"QuilAdds.ini"));
     addIns_->owner = main_->Handle();
+    guard_ = std::make_unique<AddInGuard>(
+        [this] { return documents_ ? KeepRecoveryCopies(UnsavedDocuments(*documents_), DefaultRecoveryRoot()) : L""; },
+        AddInGuard::Times{});
+    guard_->InstallCrashFilter();
+    addIns_->watch = guard_.get();
     addIns_->mainWindow = QuilComPtr<IDispatch>(CreateMainWindowFace(main_->Handle()));
     menus_ = std::make_unique<clsMenus>(main_->Menus(), *addIns_, main_.get());
     documentsFace_ = CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get()});
@@ -36,4 +42,5 @@ void QuillonApplication::UnloadAddInHost() {
     documentsFace_ = nullptr;
     menus_.reset();
     addIns_.reset();
+    guard_.reset();
 }
