@@ -19,7 +19,11 @@ public:
         return With(value, [&](tintpad::TintpadWindow& editor) { *value = AllocText(editor.Text()); });
     }
     HRESULT STDMETHODCALLTYPE put_Text(BSTR value) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { editor.SetText(FromBstr(value)); });
+        // An edit like any other: it can be undone and marks the document changed.
+        return With(this, [&](tintpad::TintpadWindow& editor) {
+            editor.SetSelection(-1, -1, -1, 8192, -1);
+            editor.SetSelText(FromBstr(value));
+        });
     }
     HRESULT STDMETHODCALLTYPE get_FileName(BSTR* value) override {
         return WithDocument(value, [&](frmDocument& document) { *value = AllocText(document.m_FileName); });

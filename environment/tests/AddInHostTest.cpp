@@ -188,3 +188,34 @@ TEST_F(AddInTest, TheLastMatchBecomesCurrentAndUnloadingSays23Then251) {
     const std::wstring events = Events(kept.Get());
     EXPECT_TRUE(Contains(events, L"\n23|||\n251|||\n"));
 }
+
+TEST_F(AddInTest, AnEditorHandedToAnAddInOutlivesItsDocumentSafely) {
+    const std::wstring file = TempPath(L"editor_face.cpp");
+    std::ofstream(std::string(file.begin(), file.end())) << "one\ntwo\n";
+    BSTR path = SysAllocString(file.c_str());
+    QuilComPtr<IQuilEditor> editor;
+    ASSERT_EQ(face->GetFile(path, editor.Put()), S_OK);
+    SysFreeString(path);
+    ASSERT_TRUE(editor);
+    BSTR text = SysAllocString(L"first\r\nsecond");
+    EXPECT_EQ(editor->put_Text(text), S_OK);
+    SysFreeString(text);
+    long lines = 0;
+    VARIANT_BOOL dirty = VARIANT_FALSE;
+    EXPECT_EQ(editor->get_LineCount(&lines), S_OK);
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(editor->get_Dirty(&dirty), S_OK);
+    EXPECT_EQ(dirty, VARIANT_TRUE);
+
+    documents->FindDocument(file)->tBox().SetDirty(false);
+    documents->UnloadAll();
+    EXPECT_EQ(editor->get_LineCount(&lines), static_cast<HRESULT>(0x800A1F42));  // error 8002
+    IErrorInfo* error = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+    BSTR description = nullptr;
+    error->GetDescription(&description);
+    EXPECT_STREQ(description, L"The document was closed");
+    SysFreeString(description);
+    error->Release();
+    DeleteFileW(file.c_str());
+}

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include "automation/EnvironmentFaces.h"
 #include "designer/EnumActiveX.h"
+#include "project/AddInCall.h"
+#include "quil/com/ComPtr.h"
 
 namespace {
 
@@ -111,4 +114,36 @@ TEST_F(Catalogue, TheDialogTicksFiltersAndChooses) {
     EXPECT_EQ(dialog.SelectedItems(2, 1), L"");
     EXPECT_EQ(dialog.SelectedItems(3, 1), L"old.ocx, 2");
     EXPECT_EQ(dialog.SelectedItems(0, 2), L"");
+}
+
+TEST_F(Catalogue, AddInsReachItByNameThroughItsAutomationFace) {
+    OleInitialize(nullptr);
+    clsEnumActiveX catalogue;
+    catalogue.BuildControlList(root);
+    QuilComPtr<IDispatch> face(CreateActiveXListFace(catalogue));
+    ComVariant count, name, outside;
+    ASSERT_TRUE(CallByName(face.Get(), L"count", DISPATCH_PROPERTYGET, {}, &count, nullptr));
+    EXPECT_EQ(count.AsText(), L"2");
+    ASSERT_TRUE(CallByName(face.Get(), L"Name", DISPATCH_PROPERTYGET, {*ComVariant::Long(2).Get()}, &name, nullptr));
+    EXPECT_EQ(name.AsText(), L"Old control");
+    ASSERT_TRUE(CallByName(face.Get(), L"Name", DISPATCH_PROPERTYGET, {*ComVariant::Long(3).Get()}, &outside, nullptr));
+    EXPECT_EQ(outside.AsText(), L"");
+
+    // The out texts come back through by-reference arguments.
+    BSTR texts[3] = {nullptr, nullptr, nullptr};
+    std::vector<VARIANT> arguments(4);
+    arguments[0] = *ComVariant::Text(L"Grid.Control").Get();
+    for (int i = 0; i < 3; ++i) {
+        arguments[static_cast<size_t>(i) + 1].vt = VT_BYREF | VT_BSTR;
+        arguments[static_cast<size_t>(i) + 1].pbstrVal = &texts[i];
+    }
+    ComVariant found;
+    ASSERT_TRUE(CallByName(face.Get(), L"FindDataAboutClass", DISPATCH_METHOD, arguments, &found, nullptr));
+    EXPECT_TRUE(found.IsTrue());
+    EXPECT_STREQ(texts[0], L"Grid control");
+    EXPECT_STREQ(texts[1], L"C:\\ocx\\grid.ocx");
+    EXPECT_STREQ(texts[2], L"{00000000-0000-0000-0000-00000000000A}");
+    for (BSTR text : texts) SysFreeString(text);
+    face.Reset();
+    OleUninitialize();
 }
