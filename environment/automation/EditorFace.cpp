@@ -11,6 +11,18 @@ namespace {
 
 constexpr long kDocumentClosed = 8002;
 
+// Runs body on the document while it lives; afterwards the call fails with a clear text.
+template <typename Out, typename Body>
+HRESULT WithLiveDocument(const std::shared_ptr<frmDocument*>& lifeline, Out* out, Body&& body) {
+    if (!out) return E_POINTER;
+    return FaceGuard([&] {
+        frmDocument* document = *lifeline;
+        if (!document || !document->Handle()) return RaiseAutomationError(kDocumentClosed, L"The document was closed");
+        body(*document);
+        return S_OK;
+    });
+}
+
 class EditorFace final : public QuilAutomationObject<IQuilEditor, &IID_IQuilEditor> {
 public:
     explicit EditorFace(std::shared_ptr<frmDocument*> lifeline) : lifeline_(std::move(lifeline)) {}
@@ -127,13 +139,7 @@ public:
 private:
     template <typename Out, typename Body>
     HRESULT WithDocument(Out* out, Body&& body) {
-        if (!out) return E_POINTER;
-        return FaceGuard([&] {
-            frmDocument* document = *lifeline_;
-            if (!document || !document->Handle()) return RaiseAutomationError(kDocumentClosed, L"The document was closed");
-            body(*document);
-            return S_OK;
-        });
+        return WithLiveDocument(lifeline_, out, std::forward<Body>(body));
     }
     template <typename Out, typename Body>
     HRESULT With(Out* out, Body&& body) {
@@ -168,13 +174,7 @@ public:
 private:
     template <typename Out, typename Body>
     HRESULT With(Out* out, Body&& body) {
-        if (!out) return E_POINTER;
-        return FaceGuard([&] {
-            frmDocument* document = *lifeline_;
-            if (!document || !document->Handle()) return RaiseAutomationError(kDocumentClosed, L"The document was closed");
-            body(*document);
-            return S_OK;
-        });
+        return WithLiveDocument(lifeline_, out, std::forward<Body>(body));
     }
 
     std::shared_ptr<frmDocument*> lifeline_;

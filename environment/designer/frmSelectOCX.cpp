@@ -157,17 +157,8 @@ std::wstring frmSelectOCX::SelectedItems(int column, int row) const {
 }
 
 bool frmSelectOCX::ShowModal() {
-    HWND owner = GetWindow(window_, GW_OWNER);
-    if (owner) EnableWindow(owner, FALSE);
-    ShowWindow(window_, SW_SHOW);
     running_ = true;
-    MSG message;
-    while (running_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(window_, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    if (owner) EnableWindow(owner, TRUE);
+    RunModal(window_, running_);
     return result;
 }
 

@@ -130,20 +130,8 @@ void frmAddIns::Close() {
 }
 
 void frmAddIns::ShowModal() {
-    HWND owner = GetWindow(window_, GW_OWNER);
-    if (owner) EnableWindow(owner, FALSE);
-    ShowWindow(window_, SW_SHOW);
     running_ = true;
-    MSG message;
-    while (running_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(window_, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    if (owner) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    RunModal(window_, running_);
 }
 
 LRESULT CALLBACK frmAddIns::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {

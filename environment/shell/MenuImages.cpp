@@ -16,15 +16,14 @@ const StandardImage kStandard[] = {
     {L"mnuEditUndo", STD_UNDO},       {L"mnuEditFind", STD_FIND},       {L"mnuHelpSearch", STD_FIND},
 };
 
+void DrawGlyphOn(HDC dc, const std::wstring& key);
+
 // Draws a small glyph for the keys the standard strip has no picture for.
 HBITMAP DrawGlyph(const std::wstring& key) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, MenuImages::kSize, MenuImages::kSize);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    RECT all{0, 0, MenuImages::kSize, MenuImages::kSize};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return MenuImages::Paint(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), [&](HDC dc) { DrawGlyphOn(dc, key); });
+}
+
+void DrawGlyphOn(HDC dc, const std::wstring& key) {
     auto box = [&](int l, int t, int r, int b, COLORREF fill) {
         HBRUSH brush = CreateSolidBrush(fill);
         RECT area{l, t, r, b};
@@ -58,9 +57,6 @@ HBITMAP DrawGlyph(const std::wstring& key) {
     } else {  // mnuFileExit and anything else
         box(3, 2, 13, 14, RGB(220, 220, 220));
     }
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return bitmap;
 }
 
 }  // namespace
@@ -143,4 +139,18 @@ bool MenuImages::Remove(int index) {
         ++entry;
     }
     return true;
+}
+
+HBITMAP MenuImages::Paint(HBRUSH background, const std::function<void(HDC)>& paint) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kSize, kSize);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    RECT all{0, 0, kSize, kSize};
+    FillRect(dc, &all, background);
+    paint(dc);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return bitmap;
 }

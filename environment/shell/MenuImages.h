@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     HBITMAP MenuBitmap(const std::wstring& key);
 
     static constexpr int kSize = 16;
+    // A new bitmap of the list's size, filled with the background, then painted on.
+    static HBITMAP Paint(HBRUSH background, const std::function<void(HDC)>& paint);
 
 private:
     HIMAGELIST list_ = nullptr;

@@ -33,3 +33,21 @@ T* WindowObject(HWND window, UINT message, LPARAM l) {
                           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
     return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
+
+// Shows a window modally over its owner: the owner is disabled and messages run (with
+// dialog keys) until `running` turns false.
+inline void RunModal(HWND window, const bool& running) {
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (owner) EnableWindow(owner, FALSE);
+    ShowWindow(window, SW_SHOW);
+    MSG message;
+    while (running && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageW(window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (owner) {
+        EnableWindow(owner, TRUE);
+        SetActiveWindow(owner);
+    }
+}

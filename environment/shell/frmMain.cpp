@@ -597,17 +597,10 @@ int frmMain::AddPicture(IUnknown* identity, IPicture* picture) {
     OLE_YSIZE_HIMETRIC height = 0;
     if (!picture || FAILED(picture->get_Width(&width)) || FAILED(picture->get_Height(&height))) return -1;
     // Drawn at the list's size on the toolbar's face colour, whatever kind of picture it is.
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, MenuImages::kSize, MenuImages::kSize);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    RECT all{0, 0, MenuImages::kSize, MenuImages::kSize};
-    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    const HRESULT drawn =
-        picture->Render(dc, 0, 0, MenuImages::kSize, MenuImages::kSize, 0, height, width, -height, nullptr);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
+    HRESULT drawn = E_FAIL;
+    HBITMAP bitmap = MenuImages::Paint(GetSysColorBrush(COLOR_BTNFACE), [&](HDC dc) {
+        drawn = picture->Render(dc, 0, 0, MenuImages::kSize, MenuImages::kSize, 0, height, width, -height, nullptr);
+    });
     int image = -1;
     if (SUCCEEDED(drawn)) {
         image = ImageList_Add(images_.Handle(), bitmap, nullptr);
