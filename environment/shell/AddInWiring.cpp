@@ -24,6 +24,11 @@ void ConnectAddInsToMainWindow(frmMain& main, clsAddIns& host, clsMenus& handler
                 return;
             }
     };
+    main.addInMenuHelp = [&handler](short menuType, int index) {
+        for (const clsMenus::Entry& entry : handler.List(menuType))
+            if (entry.index == index) return handler.MenuHelpText(entry.caption);
+        return std::wstring();
+    };
     main.onAddInButton = [&host](const std::wstring& tag) { host.DispatchAddInEvent(133, ComVariant::Text(tag)); };
     main.onAddInCommand = [&host](long eventCode) { host.DispatchAddInEvent(eventCode); };
 }
@@ -31,6 +36,7 @@ void ConnectAddInsToMainWindow(frmMain& main, clsAddIns& host, clsMenus& handler
 void DisconnectAddInsFromMainWindow(frmMain& main) {
     main.onMenuOpening = nullptr;
     main.onAddInMenu = nullptr;
+    main.addInMenuHelp = nullptr;
     main.onAddInButton = nullptr;
     main.onAddInCommand = nullptr;
 }

@@ -503,6 +503,9 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_ACTIVATE:
         if (LOWORD(w) != WA_INACTIVE) OnFirstActivation();
         break;
+    case WM_MENUSELECT:
+        OnMenuSelect(LOWORD(w), HIWORD(w), reinterpret_cast<HMENU>(l));
+        break;
     case WM_INITMENUPOPUP: {
         HMENU popup = reinterpret_cast<HMENU>(w);
         if (MenuItem* item = menus_.ItemForPopup(popup)) {
@@ -554,6 +557,25 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
         break;
     }
     return DefFrameProcW(window_, client_, message, w, l);
+}
+
+void frmMain::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
+    std::wstring help;
+    if (!(flags == 0xFFFF && !menu) && !(flags & MF_POPUP)) {
+        const MenuItem* item = menus_.FindById(id);
+        if (item && item->index >= 1 && addInMenuHelp) {
+            if (item->name == L"mnuUserProject") help = addInMenuHelp(2, item->index);
+            if (item->name == L"mnuTools") help = addInMenuHelp(3, item->index);
+        }
+    }
+    if (!help.empty()) {
+        if (!showingMenuHelp_) statusBeforeMenuHelp_ = StatusText();
+        showingMenuHelp_ = true;
+        SetStatusText(help);
+    } else if (showingMenuHelp_) {
+        showingMenuHelp_ = false;
+        SetStatusText(statusBeforeMenuHelp_);
+    }
 }
 
 // --- the toolbar's add-in buttons ---

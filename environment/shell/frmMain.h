@@ -65,6 +65,9 @@ public:
     // An add-in menu item (menu type 2 or 3, item index) or toolbar button (tag) was chosen.
     std::function<void(short menuType, int index)> onAddInMenu;
     std::function<void(const std::wstring& tag)> onAddInButton;
+    // The help text of an add-in menu item (menu type 2 or 3, item index), shown in the
+    // status bar while the item is highlighted.
+    std::function<std::wstring(short menuType, int index)> addInMenuHelp;
     // Tools > Add-in manager.
     std::function<void()> showAddInManager;
     // "&Add new class" (3) and "Add new &form" (2): events for the current add-in.
@@ -119,6 +122,9 @@ private:
     bool dockingArranged_ = false;
     bool settingActive_ = false;
     bool closing_ = false;
+    bool showingMenuHelp_ = false;
+    std::wstring statusBeforeMenuHelp_;
+    void OnMenuSelect(UINT id, UINT flags, HMENU menu);
 
     struct AddInButton {
         std::wstring tag, tip;

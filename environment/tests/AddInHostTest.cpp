@@ -133,6 +133,16 @@ TEST_F(AddInTest, AddInMenusAskTheirAddInAndHearTheirClicks) {
     EXPECT_TRUE(Contains(Events(2), L"\n131|Publish||\n"));
     main->RunCommand(L"mnuProjClass");
     EXPECT_TRUE(Contains(Events(1), L"\n3|||\n"));
+
+    // A highlighted item's help text shows in the status bar until the menu closes.
+    ASSERT_EQ(Run(1, L"HelpText|Compile|Compiles the project"), L"ok");
+    ASSERT_EQ(Run(1, L"HelpText|Compile|A second text is ignored"), L"ok");
+    const std::wstring before = main->StatusText();
+    const UINT compile = main->Menus().Find(L"mnuTools", 1)->id;
+    SendMessageW(main->Handle(), WM_MENUSELECT, MAKEWPARAM(compile, MF_STRING), reinterpret_cast<LPARAM>(GetMenu(main->Handle())));
+    EXPECT_EQ(main->StatusText(), L"Compiles the project");
+    SendMessageW(main->Handle(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(main->StatusText(), before);
 }
 
 TEST_F(AddInTest, ToolbarButtonsShareTheirPictureAndSendTheirTag) {
