@@ -18,6 +18,24 @@ const StandardImage kStandard[] = {
 
 void DrawGlyphOn(HDC dc, const std::wstring& key);
 
+// A copy of the standard small toolbar pictures; null when they cannot be had at the list's
+// size.
+HIMAGELIST StandardStrip() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    HWND bar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    if (!bar) return nullptr;
+    SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(bar, TB_LOADIMAGES, IDB_STD_SMALL_COLOR, reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+    auto loaded = reinterpret_cast<HIMAGELIST>(SendMessageW(bar, TB_GETIMAGELIST, 0, 0));
+    int cx = 0, cy = 0;
+    HIMAGELIST copy = loaded && ImageList_GetIconSize(loaded, &cx, &cy) && cx == MenuImages::kSize && cy == MenuImages::kSize
+                          ? ImageList_Duplicate(loaded)
+                          : nullptr;
+    DestroyWindow(bar);
+    return copy;
+}
+
 // Draws a small glyph for the keys the standard strip has no picture for.
 HBITMAP DrawGlyph(const std::wstring& key) {
     return MenuImages::Paint(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), [&](HDC dc) { DrawGlyphOn(dc, key); });
@@ -62,14 +80,11 @@ void DrawGlyphOn(HDC dc, const std::wstring& key) {
 }  // namespace
 
 MenuImages::MenuImages() {
-    list_ = ImageList_Create(kSize, kSize, ILC_COLOR24 | ILC_MASK, 32, 8);
-    HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(L"comctl32.dll"), MAKEINTRESOURCEW(IDB_STD_SMALL_COLOR), IMAGE_BITMAP, 0, 0, 0));
-    int first = -1;
-    if (strip) {
-        first = ImageList_AddMasked(list_, strip, RGB(192, 192, 192));
-        DeleteObject(strip);
-    }
+    // The system's standard small pictures, the way a toolbar loads them, come first, so
+    // that their numbers are the standard ones.
+    list_ = StandardStrip();
+    int first = list_ ? 0 : -1;
+    if (!list_) list_ = ImageList_Create(kSize, kSize, ILC_COLOR24 | ILC_MASK, 32, 8);
     for (const StandardImage& image : kStandard)
         if (first >= 0) keys_[image.key] = first + image.image;
     for (const wchar_t* key : {L"mnuFileExit", L"mnuWindowCascade", L"mnuWindowTileVertical", L"mnuViewToolbox",

@@ -200,5 +200,8 @@ TEST_F(MainWindow, TheMenuImageListHasEveryKey) {
           L"mnuViewProjectExplorer", L"Hourglass"})
         EXPECT_GE(main->Images().Index(key), 0) << std::string(key, key + wcslen(key));
     EXPECT_EQ(main->Images().Index(L"nothing"), -1);
+    // The standard pictures keep their standard numbers: the toolbar shows them by number.
+    EXPECT_EQ(main->Images().Index(L"mnuFileOpen"), STD_FILEOPEN);
+    EXPECT_EQ(main->Images().Index(L"mnuEditPaste"), STD_PASTE);
     EXPECT_TRUE(main->Images().MenuBitmap(L"mnuFileOpen"));
 }
