@@ -8,6 +8,23 @@ bool IsTrue(const std::wstring& result) {
     return !result.empty() && result != L"0" && result != L"False" && result != L"false";
 }
 
+// A picture from another process can only be drawn here as a copy: it is saved into a
+// stream of ours and loaded again.
+IPicture* LocalCopyOfPicture(IUnknown* picture) {
+    IPersistStream* persist = nullptr;
+    if (FAILED(picture->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)))) return nullptr;
+    IStream* stream = nullptr;
+    IPicture* copy = nullptr;
+    if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) && SUCCEEDED(persist->Save(stream, TRUE))) {
+        const LARGE_INTEGER start{};
+        stream->Seek(start, STREAM_SEEK_SET, nullptr);
+        if (FAILED(OleLoadPicture(stream, 0, FALSE, IID_IPicture, reinterpret_cast<void**>(&copy)))) copy = nullptr;
+    }
+    if (stream) stream->Release();
+    persist->Release();
+    return copy;
+}
+
 }  // namespace
 
 void clsMenus::AddMenu(const std::wstring& menuName, short menuType, long addInId) {
@@ -96,6 +113,13 @@ bool clsMenus::AddToolbarButton(const std::wstring& buttonName, IUnknown* pictur
     int image = identity ? toolbar_->FindPicture(identity) : -1;
     if (image < 0 && asPicture) image = toolbar_->AddPicture(identity, asPicture);
     if (asPicture) asPicture->Release();
+    if (image < 0 && picture) {
+        // A picture in another process cannot draw on our screen: it is drawn from a copy.
+        if (IPicture* copy = LocalCopyOfPicture(picture)) {
+            image = toolbar_->AddPicture(identity, copy);
+            copy->Release();
+        }
+    }
     if (identity) identity->Release();
     toolbar_->AddButton(buttonName, image, buttonText);
     return true;

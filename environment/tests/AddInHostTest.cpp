@@ -170,6 +170,15 @@ TEST_F(AddInTest, ToolbarButtonsShareTheirPictureAndSendTheirTag) {
     EXPECT_EQ(main->Images().Count(), imagesBefore);
 }
 
+TEST_F(AddInTest, APictureFromAnotherProcessIsShownFromACopy) {
+    WriteAddInFile(L"1", {kLocalAddIn});
+    Load();
+    const int imagesBefore = main->Images().Count();
+    EXPECT_EQ(Run(1, L"Toolbar|remote|From afar"), L"True");
+    EXPECT_EQ(main->AddInButtonImage(L"remote"), imagesBefore);
+    EXPECT_EQ(main->Images().Count(), imagesBefore + 1);
+}
+
 TEST_F(AddInTest, FailingEventsAreLoggedAndAnswerZero) {
     WriteAddInFile(L"2", {kInProcAddIn, kLocalAddIn});
     Load();
