@@ -23,21 +23,30 @@ long NumberOf(HRESULT hr) {
 
 }  // namespace
 
-bool CallByName(IDispatch* object, const wchar_t* name, WORD kind, std::vector<VARIANT> arguments, ComVariant* result,
-                AddInFailure* failure) {
-    AddInFailure local;
-    AddInFailure& report = failure ? *failure : local;
+bool MemberId(IDispatch* object, const wchar_t* name, DISPID* id, AddInFailure* failure) {
     if (!object) {
-        report = {static_cast<long>(E_POINTER), L"No object"};
+        if (failure) *failure = {static_cast<long>(E_POINTER), L"No object"};
         return false;
     }
     LPOLESTR member = const_cast<LPOLESTR>(name);
-    DISPID id = 0;
-    HRESULT hr = object->GetIDsOfNames(IID_NULL, &member, 1, LOCALE_USER_DEFAULT, &id);
+    const HRESULT hr = object->GetIDsOfNames(IID_NULL, &member, 1, LOCALE_USER_DEFAULT, id);
     if (FAILED(hr)) {
-        report = {NumberOf(hr), SystemText(hr)};
+        if (failure) *failure = {NumberOf(hr), SystemText(hr)};
         return false;
     }
+    return true;
+}
+
+bool CallByName(IDispatch* object, const wchar_t* name, WORD kind, std::vector<VARIANT> arguments, ComVariant* result,
+                AddInFailure* failure) {
+    DISPID id = 0;
+    return MemberId(object, name, &id, failure) && CallById(object, id, kind, std::move(arguments), result, failure);
+}
+
+bool CallById(IDispatch* object, DISPID id, WORD kind, std::vector<VARIANT> arguments, ComVariant* result,
+              AddInFailure* failure) {
+    AddInFailure local;
+    AddInFailure& report = failure ? *failure : local;
     std::reverse(arguments.begin(), arguments.end());  // automation passes the last argument first
     DISPPARAMS parameters{};
     parameters.rgvarg = arguments.empty() ? nullptr : arguments.data();
@@ -45,7 +54,7 @@ bool CallByName(IDispatch* object, const wchar_t* name, WORD kind, std::vector<V
     EXCEPINFO exception{};
     UINT badArgument = 0;
     ComVariant ignored;
-    hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result ? result->Get() : ignored.Get(),
+    const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result ? result->Get() : ignored.Get(),
                         &exception, &badArgument);
     if (hr == DISP_E_EXCEPTION) {
         if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);

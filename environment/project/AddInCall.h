@@ -20,5 +20,10 @@ struct AddInFailure {
 bool CallByName(IDispatch* object, const wchar_t* name, WORD kind, std::vector<VARIANT> arguments,
                 ComVariant* result, AddInFailure* failure);
 
+// The same in two steps, for callers that call one member often.
+bool MemberId(IDispatch* object, const wchar_t* name, DISPID* id, AddInFailure* failure);
+bool CallById(IDispatch* object, DISPID id, WORD kind, std::vector<VARIANT> arguments, ComVariant* result,
+              AddInFailure* failure);
+
 // "Error of addin: 0x1F41::No such property 'X'".
 std::wstring AddInErrorText(const AddInFailure& failure);

@@ -1,5 +1,7 @@
 #include "project/clsAddIns.h"
 
+#include <algorithm>
+
 #include "project/AddInList.h"
 #include "shell/EventLog.h"
 #include "shell/Prompter.h"
@@ -111,6 +113,7 @@ void clsAddIns::RemoveAll__() {
         SendEvent(slot.object.Get(), 251, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     slots_.clear();  // releases every object
+    memberIds_.clear();
 }
 
 void clsAddIns::SetCurrentAddIn(long id) {
@@ -190,10 +193,29 @@ bool clsAddIns::Call(IDispatch* addIn, const wchar_t* member, long code, std::ve
     // Keep the add-in alive for the call even if it unloads the add-ins from inside it.
     QuilComPtr<IDispatch> held = QuilComPtr<IDispatch>::Share(addIn);
     if (watch) watch->CallStarted(ProgIdOf(addIn), code);
-    const bool ok = CallByName(addIn, member, std::wstring(member) == L"OnEvent" ? DISPATCH_METHOD : kMethodOrProperty,
-                               std::move(arguments), result, failure);
+    const WORD kind = std::wstring(member) == L"OnEvent" ? DISPATCH_METHOD : kMethodOrProperty;
+    DISPID id = DISPID_UNKNOWN;
+    bool ok = MemberIdOf(addIn, member, &id, failure);
+    if (ok) ok = CallById(addIn, id, kind, std::move(arguments), result, failure);
     if (watch) watch->CallEnded();
     return ok;
+}
+
+bool clsAddIns::MemberIdOf(IDispatch* addIn, const wchar_t* member, DISPID* id, AddInFailure* failure) {
+    // Asking the name costs a round trip to an add-in in another process, so the answer is
+    // kept while the add-in is loaded (member ids do not change during an object's life).
+    const bool loaded = std::any_of(slots_.begin(), slots_.end(), [&](const Slot& slot) { return slot.object.Get() == addIn; });
+    const auto key = std::make_pair(addIn, std::wstring(member));
+    if (loaded) {
+        const auto known = memberIds_.find(key);
+        if (known != memberIds_.end()) {
+            *id = known->second;
+            return true;
+        }
+    }
+    if (!MemberId(addIn, member, id, failure)) return false;
+    if (loaded) memberIds_[key] = *id;
+    return true;
 }
 
 std::wstring clsAddIns::ProgIdOf(IDispatch* addIn) const {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,12 @@ private:
     bool Call(IDispatch* addIn, const wchar_t* member, long code, std::vector<VARIANT> arguments, ComVariant* result,
               AddInFailure* failure);
     std::wstring ProgIdOf(IDispatch* addIn) const;
+    bool MemberIdOf(IDispatch* addIn, const wchar_t* member, DISPID* id, AddInFailure* failure);
     void ListHelpFiles(IDispatch* addIn);
 
     PrivateIni file_;
     std::vector<Slot> slots_;
     QuilComPtr<IDispatch> current_;
     std::wstring connecting_;  // the add-in being connected, not yet in its slot
+    std::map<std::pair<IDispatch*, std::wstring>, DISPID> memberIds_;
 };
