@@ -80,6 +80,7 @@ void AddInGuard::CallStarted(const std::wstring& progId, long eventCode) {
         eventCode_ = eventCode;
     }
     askedAt_ = 0;
+    nudged_ = false;
     caller_ = GetCurrentThreadId();
     started_ = GetTickCount();
     ++call_;
@@ -99,6 +100,7 @@ std::wstring AddInGuard::NotAnsweringText(const std::wstring& progId, DWORD seco
 }
 
 DWORD AddInGuard::PendingMessage() {
+    nudged_ = false;
     if (depth_ == 0 || asking_) return PENDINGMSG_WAITDEFPROCESS;
     // Once given up, the call stays given up (some COM implementations go on waiting for
     // the answer and ask again).
@@ -121,7 +123,9 @@ void AddInGuard::Watch() {
         if (depth_ == 0) continue;
         // While COM waits for another process it looks at the message filter only when a
         // message arrives (timers do not count): one arrives every tick of the watch.
-        if (GetTickCount() - started_ >= times_.answerMilliseconds) PostThreadMessageW(caller_, WM_NULL, 0, 0);
+        // One at a time: a call that never looks at its messages must not fill the queue.
+        if (GetTickCount() - started_ >= times_.answerMilliseconds && !nudged_.exchange(true))
+            PostThreadMessageW(caller_, WM_NULL, 0, 0);
         const unsigned call = call_;
         if (recoveredCall_ == call || GetTickCount() - started_ < times_.recoveryMilliseconds) continue;
         recoveredCall_ = call;

@@ -70,6 +70,7 @@ private:
     unsigned givenUpCall_ = 0;
     bool asking_ = false;
     std::atomic<DWORD> caller_{0};
+    std::atomic<bool> nudged_{false};
     MessageFilter* filter_ = nullptr;
     IMessageFilter* previousFilter_ = nullptr;
     HANDLE stop_ = nullptr;
