@@ -1,12 +1,14 @@
 #include "project/DocumentRecovery.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cwchar>
 #include <set>
 
 #include "project/clsDocuments.h"
+#include "shell/Prompter.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ bool WriteUtf8(const std::wstring& path, const std::wstring& text) {
     CloseHandle(file);
     return ok && written == bytes.size();
 }
+
+constexpr wchar_t kNoteName[] = L"last_run.txt";
 
 std::wstring NameOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
@@ -63,6 +67,7 @@ std::wstring KeepRecoveryCopies(const std::vector<std::pair<std::wstring, std::w
         if (WriteUtf8(folder + L"\\" + name, text)) index += name + L"\t" + path + L"\r\n";
     }
     WriteUtf8(folder + L"\\recovered.txt", index);
+    WriteUtf8(root + L"\\" + kNoteName, folder);
     return folder;
 }
 
@@ -72,4 +77,34 @@ std::wstring DefaultRecoveryRoot() {
         GetTempPathW(MAX_PATH, base);
     }
     return std::wstring(base) + L"\\Quillon\\Recovery";
+}
+
+void ForgetRecoveryNote(const std::wstring& root) { DeleteFileW((root + L"\\" + kNoteName).c_str()); }
+
+std::wstring TakeRecoveryNote(const std::wstring& root) {
+    const std::wstring note = root + L"\\" + kNoteName;
+    HANDLE file = CreateFileW(note.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return L"";
+    char bytes[4096];
+    DWORD read = 0;
+    ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+    CloseHandle(file);
+    DeleteFileW(note.c_str());
+    std::string text(bytes, read);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring folder(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), folder.data(), size);
+    return folder;
+}
+
+void AnnounceRecoveredDocuments(const std::wstring& root) {
+    const std::wstring folder = TakeRecoveryNote(root);
+    if (folder.empty() || GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    const int answer = CurrentPrompter().Message(
+        nullptr,
+        L"Quillon did not end normally last time. Copies of the documents that were not saved are in\r\n" + folder +
+            L"\r\nOpen that folder now?",
+        kProgramTitle, MB_YESNO | MB_ICONEXCLAMATION);
+    if (answer == IDYES) ShellExecuteW(nullptr, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -19,3 +19,12 @@ std::wstring KeepRecoveryCopies(const std::vector<std::pair<std::wstring, std::w
 
 // "%LOCALAPPDATA%\Quillon\Recovery".
 std::wstring DefaultRecoveryRoot();
+
+// Copies kept during a run are announced at the next start unless the run ended normally:
+// KeepRecoveryCopies leaves a note under root, a normal end takes it away.
+void ForgetRecoveryNote(const std::wstring& root);
+// The folder the note names, or empty when there is none; the note is taken away.
+std::wstring TakeRecoveryNote(const std::wstring& root);
+// At start: tells the user where the copies of the last run are and opens the folder when
+// asked to.
+void AnnounceRecoveredDocuments(const std::wstring& root);

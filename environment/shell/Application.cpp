@@ -2,6 +2,7 @@
 #include "shell/Application.h"
 
 #include "editor/frmSearch.h"
+#include "project/DocumentRecovery.h"
 #include "project/clsDocuments.h"
 #include "shell/Association.h"
 #include "shell/CommandLine.h"
@@ -91,6 +92,7 @@ void QuillonApplication::CreateDrawWindow(HINSTANCE instance) {
 void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommandLine) {
     instance_ = instance;
     rawCommandLine_ = rawCommandLine;
+    if (recoveryRoot.empty()) recoveryRoot = DefaultRecoveryRoot();
     created.clear();
     ErrorReporter& reporter = ErrorReporter::Instance();
     const std::wstring folder = ProgramFolder();
@@ -148,7 +150,10 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             ShowWindow(main_->Handle(), SW_SHOW);
             PumpPendingMessages();
         },
-        [&] { ParseCommandLine(); },
+        [&] {
+            AnnounceRecoveredDocuments(recoveryRoot);  // copies kept when the last run did not end normally
+            ParseCommandLine();
+        },
         [&] {
             tip_ = std::make_unique<frmTip>();
             if (!tip_->Load(instance, main_ ? main_->Handle() : nullptr)) throw QuillonError(5, L"The tip window could not be created");
@@ -252,6 +257,7 @@ void QuillonApplication::UnloadAll() {
             tip_.reset();
         },
         [&] { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); },
+        [&] { ForgetRecoveryNote(recoveryRoot); },  // a normal end: nothing to announce next time
         [&] {
             if (documents_) documents_->search = nullptr;
             search_.reset();

@@ -63,6 +63,8 @@ public:
     std::function<void()> runNewDialog;
     // The start page's modal run; tests replace it to answer for the user.
     std::function<int(frmStartPage&)> runStartPage = [](frmStartPage& page) { return page.ShowModal(); };
+    // Where copies of unsaved documents go when Quillon cannot go on safely.
+    std::wstring recoveryRoot;
     // Start-up steps as they ran, for the tests: "frmSplash", "frmMain", ...
     std::vector<std::wstring> created;
 

@@ -16,7 +16,7 @@ void QuillonApplication::LoadAddInHost() {
     addIns_ = std::make_unique<clsAddIns>(PrivateIni::InProgramFolder(L"QuilAdds.ini"));
     addIns_->owner = main_->Handle();
     guard_ = std::make_unique<AddInGuard>(
-        [this] { return documents_ ? KeepRecoveryCopies(UnsavedDocuments(*documents_), DefaultRecoveryRoot()) : L""; },
+        [this] { return documents_ ? KeepRecoveryCopies(UnsavedDocuments(*documents_), recoveryRoot) : L""; },
         AddInGuard::Times{});
     guard_->InstallCrashFilter();
     addIns_->watch = guard_.get();

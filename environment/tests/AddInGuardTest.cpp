@@ -42,6 +42,7 @@ void RemoveTree(const std::wstring& root) {
         }
         RemoveDirectoryW(folder.c_str());
     }
+    DeleteFileW((root + L"\\last_run.txt").c_str());
     RemoveDirectoryW(root.c_str());
 }
 
@@ -160,6 +161,7 @@ TEST(AddInCrash, TheUnsavedWorkIsKeptAndTheCrashLogged) {
     const std::vector<std::wstring> kept = Folders(root);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadBytes(kept[0] + L"\\unsaved_work.cpp"), "\xEF\xBB\xBFint typed; int saved;\r\n");
+    EXPECT_EQ(TakeRecoveryNote(root), kept[0]);  // announced at the next start
     const std::string log = ReadBytes(std::wstring(temp) + L"QuillonAddInTest.log");
     EXPECT_NE(log.find("Error: Quillon stopped after exception 0xC0000005 in add-in 'QuilTestAddIns.InProc' (event "
                        "22); copies of the unsaved documents were kept in "),
@@ -167,4 +169,25 @@ TEST(AddInCrash, TheUnsavedWorkIsKeptAndTheCrashLogged) {
         << log;
     RemoveTree(root);
     DeleteFileW((std::wstring(temp) + L"unsaved_work.cpp").c_str());
+}
+
+TEST_F(AddInGuarding, TheNextStartTellsWhereTheCopiesAreUnlessTheRunEndedNormally) {
+    const std::wstring folder = KeepRecoveryCopies({{L"C:\\work\\a.cpp", L"int a;"}, {L"D:\\b\\a.cpp", L"int b;"}},
+                                                   recoveryRoot);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(ReadBytes(folder + L"\\a.cpp"), "\xEF\xBB\xBFint a;");
+    EXPECT_EQ(ReadBytes(folder + L"\\2_a.cpp"), "\xEF\xBB\xBFint b;");  // the same name twice
+    prompter.answers = {IDNO};
+    AnnounceRecoveredDocuments(recoveryRoot);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, L"Quillon did not end normally last time. Copies of the documents that were not "
+                                      L"saved are in\r\n" + folder + L"\r\nOpen that folder now?");
+    AnnounceRecoveredDocuments(recoveryRoot);  // told once
+    EXPECT_EQ(prompter.shown.size(), 1u);
+
+    KeepRecoveryCopies({{L"C:\\work\\c.cpp", L"int c;"}}, recoveryRoot);
+    ForgetRecoveryNote(recoveryRoot);  // the run went on and ended normally
+    AnnounceRecoveredDocuments(recoveryRoot);
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(KeepRecoveryCopies({}, recoveryRoot).empty());  // nothing unsaved: nothing kept
 }

@@ -30,6 +30,9 @@ std::wstring ClassesValue(const std::wstring& key) {
 TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     SettingsStore::Instance().SaveLong(L"Options", L"Show Tips at Startup", 0);
     QuillonApplication& application = QuillonApplication::Instance();
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    application.recoveryRoot = std::wstring(temp) + L"QuillonStartupRecovery";  // no note from an earlier run
     bool firstChoiceEnabled = true;
     application.runStartPage = [&](frmStartPage& page) {
         firstChoiceEnabled = page.IsChoiceEnabled(0);
