@@ -124,16 +124,8 @@ HBITMAP MenuImages::MenuBitmap(const std::wstring& key) {
     if (cached != menuBitmaps_.end()) return cached->second;
     const int index = Index(key);
     if (index < 0) return nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kSize, kSize);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    RECT all{0, 0, kSize, kSize};
-    FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
-    ImageList_Draw(list_, index, dc, 0, 0, ILD_TRANSPARENT);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
+    HBITMAP bitmap = Paint(GetSysColorBrush(COLOR_MENU),
+                           [&](HDC dc) { ImageList_Draw(list_, index, dc, 0, 0, ILD_TRANSPARENT); });
     menuBitmaps_[key] = bitmap;
     return bitmap;
 }
