@@ -93,3 +93,57 @@ TEST(TypeLibraryBrowser, ReadsASystemLibraryAndReportsFailures) {
     EXPECT_EQ(browser.TypeCount(), 0);
     EXPECT_FALSE(browser.OpenRegistered(L"{00000000-0000-0000-0000-000000000001}", 1, 0));
 }
+
+// widl does not write a module's constants, so this library is written here with the
+// system's type library writer: a module holding a text constant and a number constant.
+// (Wine's writer keeps no library help context, so that one stays untested.)
+TEST(TypeLibraryBrowser, ReadsTextConstantsOfAModule) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"browser_constants.tlb";
+    ICreateTypeLib2* writer = nullptr;
+    ASSERT_EQ(CreateTypeLib2(SYS_WIN32, path.c_str(), &writer), S_OK);
+    writer->SetName(const_cast<LPOLESTR>(L"ConstantsLib"));
+    const GUID libraryId = {0x5d9320e1, 0x6e50, 0x411b, {0xbd, 0xcc, 0x59, 0x1a, 0x27, 0x5c, 0x52, 0xf8}};
+    writer->SetGuid(libraryId);
+    writer->SetHelpFileName(const_cast<LPOLESTR>(L"constants.hlp"));
+    ICreateTypeInfo* module = nullptr;
+    ASSERT_EQ(writer->CreateTypeInfo(const_cast<LPOLESTR>(L"Texts"), TKIND_MODULE, &module), S_OK);
+    struct Constant {
+        const wchar_t* name;
+        VARIANT value;
+    };
+    VARIANT greeting;
+    greeting.vt = VT_BSTR;
+    greeting.bstrVal = SysAllocString(L"Hello, add-ins");
+    VARIANT answer;
+    answer.vt = VT_I4;
+    answer.lVal = 42;
+    Constant constants[] = {{L"Greeting", greeting}, {L"Answer", answer}};
+    for (UINT i = 0; i < 2; ++i) {
+        VARDESC description{};
+        description.memid = static_cast<MEMBERID>(0x400 + i);
+        description.varkind = VAR_CONST;
+        description.lpvarValue = &constants[i].value;
+        description.elemdescVar.tdesc.vt = constants[i].value.vt;
+        ASSERT_EQ(module->AddVarDesc(i, &description), S_OK);
+        module->SetVarName(i, const_cast<LPOLESTR>(constants[i].name));
+    }
+    module->Release();
+    ASSERT_EQ(writer->SaveAllChanges(), S_OK);
+    writer->Release();
+    VariantClear(&greeting);
+
+    TypeLibraryBrowser browser;
+    ASSERT_TRUE(browser.OpenFile(path)) << browser.LastError();
+    EXPECT_EQ(browser.Library().name, L"ConstantsLib");
+    EXPECT_EQ(browser.Library().helpFile.substr(browser.Library().helpFile.find_last_of(L"\\/") + 1), L"constants.hlp");
+    const TypeDescription texts = browser.Type(browser.FindType(L"Texts"));
+    EXPECT_EQ(texts.kindName, L"module");
+    ASSERT_EQ(texts.variables.size(), 2u);
+    EXPECT_EQ(texts.variables[0].name, L"Greeting");
+    EXPECT_EQ(texts.variables[0].type, L"BSTR");
+    EXPECT_EQ(texts.variables[0].value, L"\"Hello, add-ins\"");
+    EXPECT_EQ(texts.variables[1].value, L"42");
+    DeleteFileW(path.c_str());
+}
