@@ -38,6 +38,9 @@ IDispatch* clsAddIns::CreateByProgId(const std::wstring& progId) {
 
 void clsAddIns::LoadAddIns(IDispatch* documents, IDispatch* project) {
     RemoveAll__();
+    // While a call waits for an add-in in another process, messages run: the user may reload
+    // the add-ins meanwhile. A load that finds itself overtaken stops.
+    const unsigned generation = ++generation_;
     // One set of the three objects for every add-in, handed by reference: what an add-in
     // leaves in them is what the next one gets.
     ComVariant documentsArgument = ComVariant::Object(documents);
@@ -71,11 +74,14 @@ void clsAddIns::LoadAddIns(IDispatch* documents, IDispatch* project) {
             VariantInit(&number);
             if (SUCCEEDED(VariantChangeType(&number, id.Get(), 0, VT_I4))) slot.id = number.lVal;
         }
-        slots_.push_back(std::move(slot));
         connecting_.clear();
+        if (generation != generation_) return;
+        slots_.push_back(std::move(slot));
     }
-    for (const Slot& slot : slots_)
-        if (slot.object) ListHelpFiles(slot.object.Get());
+    for (const QuilComPtr<IDispatch>& addIn : LoadedObjects()) {
+        if (generation != generation_) return;
+        ListHelpFiles(addIn.Get());
+    }
     current_.Reset();
 }
 
@@ -107,26 +113,38 @@ void clsAddIns::ListHelpFiles(IDispatch* addIn) {
 
 void clsAddIns::RemoveAll__() {
     current_.Reset();
-    for (Slot& slot : slots_) {
+    ++generation_;
+    // The slots are emptied first, so that nothing an add-in does while it is told to go
+    // finds them half released.
+    std::vector<Slot> leaving;
+    leaving.swap(slots_);
+    memberIds_.clear();
+    for (Slot& slot : leaving) {
         if (!slot.object) continue;
         SendEvent(slot.object.Get(), 23, nullptr, nullptr, nullptr, nullptr, nullptr);
         SendEvent(slot.object.Get(), 251, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
-    slots_.clear();  // releases every object
-    memberIds_.clear();
+}  // releases every object
+
+std::vector<QuilComPtr<IDispatch>> clsAddIns::LoadedObjects() const {
+    std::vector<QuilComPtr<IDispatch>> objects;
+    for (const Slot& slot : slots_)
+        if (slot.object) objects.push_back(slot.object);
+    return objects;
 }
 
 void clsAddIns::SetCurrentAddIn(long id) {
     current_.Reset();
-    for (const Slot& slot : slots_) {
-        if (!slot.object) continue;
+    QuilComPtr<IDispatch> chosen;
+    for (const QuilComPtr<IDispatch>& addIn : LoadedObjects()) {
         ComVariant answer;
-        if (!Call(slot.object.Get(), L"GetId", 0, {}, &answer, nullptr)) continue;
+        if (!Call(addIn.Get(), L"GetId", 0, {}, &answer, nullptr)) continue;
         VARIANT number;
         VariantInit(&number);
         if (SUCCEEDED(VariantChangeType(&number, answer.Get(), 0, VT_I4)) && number.lVal == id)
-            current_ = slot.object;  // several matches: the last one wins
+            chosen = addIn;  // several matches: the last one wins
     }
+    current_ = chosen;
 }
 
 IDispatch* clsAddIns::AddIn() {

@@ -96,6 +96,8 @@ private:
     bool Call(IDispatch* addIn, const wchar_t* member, long code, std::vector<VARIANT> arguments, ComVariant* result,
               AddInFailure* failure);
     std::wstring ProgIdOf(IDispatch* addIn) const;
+    // References to the loaded add-ins, for loops that call them (a call may run messages).
+    std::vector<QuilComPtr<IDispatch>> LoadedObjects() const;
     bool MemberIdOf(IDispatch* addIn, const wchar_t* member, DISPID* id, AddInFailure* failure);
     void ListHelpFiles(IDispatch* addIn);
 
@@ -103,5 +105,6 @@ private:
     std::vector<Slot> slots_;
     QuilComPtr<IDispatch> current_;
     std::wstring connecting_;  // the add-in being connected, not yet in its slot
+    unsigned generation_ = 0;  // counts loads and unloads
     std::map<std::pair<IDispatch*, std::wstring>, DISPID> memberIds_;
 };

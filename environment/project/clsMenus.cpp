@@ -80,14 +80,19 @@ void clsMenus::EnableMenu(short menuType) {
     long previousId = 0;
     bool exists = false;
     bool first = true;
-    for (Entry& entry : lists_[ListIndex(menuType)]) {
+    // A copy: while an add-in answers, messages may run and another add-in change the list.
+    const std::vector<Entry> entries = lists_[ListIndex(menuType)];
+    for (const Entry& entry : entries) {
         if (first || entry.addInId != previousId) exists = addIns_.AddInExists(entry.addInId);
         first = false;
         previousId = entry.addInId;
         if (!exists) continue;
         const bool enabled = IsTrue(addIns_.SendToAddIn(entry.addInId, 130, entry.caption));
-        entry.enabled = enabled ? -1 : 0;
-        if (menuType != 1) menus_.SetEnabled(ItemArray(menuType), enabled, entry.index);
+        std::vector<Entry>& list = lists_[ListIndex(menuType)];
+        const auto still = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.caption == entry.caption; });
+        if (still == list.end()) continue;  // deleted meanwhile
+        still->enabled = enabled ? -1 : 0;
+        if (menuType != 1) menus_.SetEnabled(ItemArray(menuType), enabled, still->index);
     }
 }
 
@@ -95,7 +100,8 @@ void clsMenus::DispatchMenuEvent(short menuType, const std::wstring& caption) {
     if (menuType < 1 || menuType > 3) return;
     for (const Entry& entry : lists_[ListIndex(menuType)]) {
         if (entry.caption != caption) continue;
-        if (addIns_.AddInExists(entry.addInId)) addIns_.SendToAddIn(entry.addInId, 131, caption);
+        const long addInId = entry.addInId;  // the list may change while the add-in answers
+        if (addIns_.AddInExists(addInId)) addIns_.SendToAddIn(addInId, 131, caption);
         return;
     }
 }

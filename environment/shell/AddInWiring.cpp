@@ -20,7 +20,8 @@ void ConnectAddInsToMainWindow(frmMain& main, clsAddIns& host, clsMenus& handler
     main.onAddInMenu = [&handler](short menuType, int index) {
         for (const clsMenus::Entry& entry : handler.List(menuType))
             if (entry.index == index) {
-                handler.DispatchMenuEvent(menuType, entry.caption);
+                const std::wstring caption = entry.caption;  // the list may change during the event
+                handler.DispatchMenuEvent(menuType, caption);
                 return;
             }
     };
