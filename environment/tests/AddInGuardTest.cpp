@@ -94,7 +94,7 @@ TEST_F(AddInGuarding, AnOutOfProcessAddInThatDoesNotAnswerCanBeGivenUp) {
     WriteAddInFile(L"1", {kLocalAddIn});
     Load();
     host->builderId = [] { return 8L; };
-    ASSERT_EQ(Run(1, L"HangOn|22|1500"), L"ok");
+    ASSERT_EQ(Run(1, L"HangOn|22|3000"), L"ok");
     prompter.answers = {IDNO, IDYES};  // wait once more, then give up
     EXPECT_EQ(host->DispatchAddInEvent(22, ComVariant::Text(L"C:\\p.qcp")).AsText(), L"0");
     ASSERT_EQ(prompter.shown.size(), 2u);
