@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "quil/com/QuilUnknown.h"
 #include "shell/EventLog.h"
 #include "shell/Prompter.h"
 
@@ -18,26 +19,10 @@ std::wstring Hex(DWORD value) {
 }  // namespace
 
 // The COM message filter of the user interface thread while the guard lives.
-class AddInGuard::MessageFilter final : public IMessageFilter {
+class AddInGuard::MessageFilter final : public QuilUnknown<IMessageFilter, &IID_IMessageFilter> {
 public:
     explicit MessageFilter(AddInGuard& guard) : guard_(guard) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMessageFilter)) {
-            *object = static_cast<IMessageFilter*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override {
         return SERVERCALL_ISHANDLED;
     }
@@ -49,7 +34,6 @@ public:
 
 private:
     AddInGuard& guard_;
-    LONG references_ = 1;
 };
 
 AddInGuard::AddInGuard(std::function<std::wstring()> recover, Times times)

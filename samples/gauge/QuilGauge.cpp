@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "QuilGaugeConnection.h"
+#include "quil/com/QuilUnknown.h"
 
 namespace {
 QuilGauge* g_lastCreated = nullptr;
@@ -317,24 +318,9 @@ HRESULT STDMETHODCALLTYPE QuilGauge::InitNew() {
 namespace {
 
 // The sub-object saved between "Child= IDispatchStart" and "Child= IDispatchEnd".
-class GaugeChild final : public IPersistPropertyBag {
+class GaugeChild final : public QuilUnknown<IPersistPropertyBag, &IID_IPersistPropertyBag, &IID_IPersist> {
 public:
     std::wstring label;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IPersist) || IsEqualIID(iid, IID_IPersistPropertyBag)) {
-            *object = static_cast<IPersistPropertyBag*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (!left) delete this;
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* id) override {
         *id = CLSID_NULL;
         return S_OK;
@@ -351,7 +337,6 @@ public:
     }
 
 private:
-    ULONG references_ = 1;
 };
 
 }  // namespace

@@ -5,18 +5,17 @@
 
 #include <vector>
 
+#include "quil/com/QuilUnknown.h"
+
 class QuilGauge;
 
-class QuilGaugeConnection final : public IConnectionPoint {
+class QuilGaugeConnection final : public QuilUnknown<IConnectionPoint, &IID_IConnectionPoint> {
 public:
     explicit QuilGaugeConnection(QuilGauge* owner) : owner_(owner) {}
     void Detach();
     // Calls every sink's Invoke with the arguments, last argument first.
     void Fire(DISPID id, VARIANTARG* args, UINT count);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
     HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** container) override;
     HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override;
@@ -26,5 +25,4 @@ public:
 private:
     QuilGauge* owner_;
     std::vector<IDispatch*> sinks_;  // index + 1 is the cookie; null for a freed slot
-    LONG references_ = 1;
 };

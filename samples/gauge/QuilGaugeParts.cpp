@@ -131,23 +131,6 @@ void QuilGaugeConnection::Fire(DISPID id, VARIANTARG* args, UINT count) {
     }
 }
 
-HRESULT STDMETHODCALLTYPE QuilGaugeConnection::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IConnectionPoint)) {
-        *object = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE QuilGaugeConnection::Release() {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
-
 HRESULT STDMETHODCALLTYPE QuilGaugeConnection::GetConnectionInterface(IID* iid) {
     if (!iid) return E_POINTER;
     *iid = DIID__DQuilGaugeEvents;

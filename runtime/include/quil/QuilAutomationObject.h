@@ -10,26 +10,11 @@
 #include <oleauto.h>
 
 #include "quil/QuilComManager.h"
+#include "quil/com/QuilUnknown.h"
 
 template <typename Interface, const IID* InterfaceId>
-class QuilAutomationObject : public Interface {
+class QuilAutomationObject : public QuilUnknown<Interface, InterfaceId, &IID_IDispatch> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, *InterfaceId)) {
-            *object = static_cast<Interface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
         if (!count) return E_POINTER;
         *count = 1;
@@ -81,8 +66,5 @@ public:
 
 protected:
     QuilAutomationObject() { QuilLockModule(); }
-    virtual ~QuilAutomationObject() { QuilUnlockModule(); }
-
-private:
-    LONG references_ = 1;
+    ~QuilAutomationObject() override { QuilUnlockModule(); }
 };

@@ -2,32 +2,17 @@
 #include "QuilActiveXSite.h"
 
 #include "TextConversion.h"
+#include "quil/com/QuilUnknown.h"
 
 namespace {
 
 constexpr DISPID kStockName = -800;
 
 // The extended control: the control's own IDispatch with the stock Name added.
-class ExtendedControl final : public IDispatch {
+class ExtendedControl final : public QuilUnknown<IDispatch, &IID_IDispatch> {
 public:
     ExtendedControl(QuilActiveXHost* host) : host_(host) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
         if (count) *count = 0;
         return S_OK;
@@ -53,7 +38,6 @@ public:
 
 private:
     QuilActiveXHost* host_;
-    LONG references_ = 1;
 };
 
 }  // namespace

@@ -6,30 +6,16 @@
 #include <atomic>
 #include <cstdio>
 
+#include "quil/com/QuilUnknown.h"
+
 namespace {
 
 std::atomic<LONG> g_locks{0};
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public QuilUnknown<IClassFactory, &IID_IClassFactory> {
 public:
     explicit ClassFactory(QuilClassCreator creator) : creator_(creator) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
         if (!object) return E_POINTER;
         *object = nullptr;
@@ -54,7 +40,6 @@ public:
 
 private:
     QuilClassCreator creator_;
-    LONG references_ = 1;
 };
 
 struct RegistryKey {
