@@ -62,6 +62,14 @@ public:
         VariantClear(&converted);
         return text;
     }
+    // The value as a 32-bit number; false when it is not one.
+    bool ToLong(long* number) const {
+        VARIANT converted;
+        VariantInit(&converted);
+        if (FAILED(VariantChangeType(&converted, const_cast<VARIANT*>(&value_), 0, VT_I4))) return false;
+        *number = converted.lVal;
+        return true;
+    }
     // What a caller that asks "true?" of an add-in's answer gets: a boolean or number that is
     // not zero, or a text that converts to one.
     bool IsTrue() const {

@@ -89,16 +89,14 @@ public:
         if (!editor) return E_POINTER;
         *editor = nullptr;
         return OnDocuments([&](clsDocuments& documents) {
-            const std::wstring file = FromBstr(sFile);
-            if (documents.GetFile(file)) *editor = CreateEditorFace(documents.FindDocument(file));
+            *editor = CreateEditorFace(documents.DocumentOf(documents.GetFile(FromBstr(sFile))));
         });
     }
     HRESULT STDMETHODCALLTYPE GetFile_Saved(BSTR sFile, IQuilEditor** editor) override {
         if (!editor) return E_POINTER;
         *editor = nullptr;
         return OnDocuments([&](clsDocuments& documents) {
-            const std::wstring file = FromBstr(sFile);
-            if (documents.GetFile_Saved(file)) *editor = CreateEditorFace(documents.FindDocument(file));
+            *editor = CreateEditorFace(documents.DocumentOf(documents.GetFile_Saved(FromBstr(sFile))));
         });
     }
     HRESULT STDMETHODCALLTYPE PresentToUser(BSTR FileName, long Line) override {

@@ -40,10 +40,7 @@ bool frmSearch::Create(HWND owner) {
                               440, 122, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) return false;
     auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int cx, int cy, int id) {
-        HWND control = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, window_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-        return control;
+        return AddChild(window_, 0, cls, text, style, x, y, cx, cy, id);
     };
     child(L"STATIC", L"&Find What:", 0, 8, 10, 80, 16, 0);
     search_ = child(L"COMBOBOX", L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 92, 6, 230, 200, kSearchBox);

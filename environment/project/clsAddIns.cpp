@@ -69,11 +69,7 @@ void clsAddIns::LoadAddIns(IDispatch* documents, IDispatch* project) {
              nullptr, nullptr);
         slot.longName = LongNameOf(created);
         ComVariant id;
-        if (Call(created, L"GetId", 0, {}, &id, nullptr)) {
-            VARIANT number;
-            VariantInit(&number);
-            if (SUCCEEDED(VariantChangeType(&number, id.Get(), 0, VT_I4))) slot.id = number.lVal;
-        }
+        if (Call(created, L"GetId", 0, {}, &id, nullptr)) id.ToLong(&slot.id);
         connecting_.clear();
         if (generation != generation_) return;
         slots_.push_back(std::move(slot));
@@ -138,10 +134,8 @@ void clsAddIns::SetCurrentAddIn(long id) {
     QuilComPtr<IDispatch> chosen;
     for (const QuilComPtr<IDispatch>& addIn : LoadedObjects()) {
         ComVariant answer;
-        if (!Call(addIn.Get(), L"GetId", 0, {}, &answer, nullptr)) continue;
-        VARIANT number;
-        VariantInit(&number);
-        if (SUCCEEDED(VariantChangeType(&number, answer.Get(), 0, VT_I4)) && number.lVal == id)
+        long answered = 0;
+        if (Call(addIn.Get(), L"GetId", 0, {}, &answer, nullptr) && answer.ToLong(&answered) && answered == id)
             chosen = addIn;  // several matches: the last one wins
     }
     current_ = chosen;

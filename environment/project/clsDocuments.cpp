@@ -208,6 +208,12 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
     return document;
 }
 
+frmDocument* clsDocuments::DocumentOf(const tintpad::TintpadWindow* editor) const {
+    for (const auto& document : documents_)
+        if (editor && &document->tBox() == editor) return document.get();
+    return nullptr;
+}
+
 frmDocument* clsDocuments::GetOpenFile(const std::wstring& file) { return FindDocument(file); }
 
 tintpad::TintpadWindow* clsDocuments::GetFile(const std::wstring& file) {

@@ -44,6 +44,8 @@ public:
     frmDocument* OpenExternalFile(const std::wstring& path);
     frmDocument* GetDoc(const std::wstring& path, bool show);
     frmDocument* FindDocument(const std::wstring& path);
+    // The code document that holds the editor, or null.
+    frmDocument* DocumentOf(const tintpad::TintpadWindow* editor) const;
     bool UnloadAll();
     void ApplyDefaults();
     void CheckToReloadFiles();

@@ -26,12 +26,7 @@ bool frmAddIns::Create(HWND owner) {
                               GetModuleHandleW(nullptr), this);
     if (!window_) return false;
     auto child = [&](DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int cx, int cy,
-                     int id) {
-        HWND control = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, window_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-        return control;
-    };
+                     int id) { return AddChild(window_, exStyle, cls, text, style, x, y, cx, cy, id); };
     child(0, L"STATIC", L"&Installed add ins:", 0, 10, 8, 250, 16, 0);
     list_ = child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                   LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, 10, 26, 330, 230,

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The folders under root (recovery folders are named by time).
 std::vector<std::wstring> Folders(const std::wstring& root) {
     std::vector<std::wstring> found;
@@ -155,20 +148,18 @@ TEST(AddInCrash, TheUnsavedWorkIsKeptAndTheCrashLogged) {
     CloseHandle(process.hProcess);
     EXPECT_EQ(code, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
 
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring root = std::wstring(temp) + L"QuillonRecoveryTest";
+    const std::wstring root = TempPath(L"QuillonRecoveryTest");
     const std::vector<std::wstring> kept = Folders(root);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadBytes(kept[0] + L"\\unsaved_work.cpp"), "\xEF\xBB\xBFint typed; int saved;\r\n");
     EXPECT_EQ(TakeRecoveryNote(root), kept[0]);  // announced at the next start
-    const std::string log = ReadBytes(std::wstring(temp) + L"QuillonAddInTest.log");
+    const std::string log = ReadBytes(TempPath(L"QuillonAddInTest.log"));
     EXPECT_NE(log.find("Error: Quillon stopped after exception 0xC0000005 in add-in 'QuilTestAddIns.InProc' (event "
                        "22); copies of the unsaved documents were kept in "),
               std::string::npos)
         << log;
     RemoveTree(root);
-    DeleteFileW((std::wstring(temp) + L"unsaved_work.cpp").c_str());
+    DeleteFileW(TempPath(L"unsaved_work.cpp").c_str());
 }
 
 TEST_F(AddInGuarding, TheNextStartTellsWhereTheCopiesAreUnlessTheRunEndedNormally) {

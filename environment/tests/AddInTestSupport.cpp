@@ -112,15 +112,4 @@ std::wstring AddInTest::Events(IDispatch* addIn) {
 
 std::wstring AddInTest::Events(int slot) { return Events(host->GetAddinByIndex(slot)); }
 
-std::string AddInTest::LogText() const {
-    std::ifstream in(std::string(logFile.begin(), logFile.end()), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::wstring AddInTest::TempPath(const std::wstring& name) const {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name;
-}
+std::string AddInTest::LogText() const { return ReadBytes(logFile); }

@@ -49,7 +49,6 @@ protected:
     std::wstring Events(int slot);
     static std::wstring Events(IDispatch* addIn);
     std::string LogText() const;
-    std::wstring TempPath(const std::wstring& name) const;
 
     std::unique_ptr<frmMain> main;
     std::unique_ptr<clsDocuments> documents;

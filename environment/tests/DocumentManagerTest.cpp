@@ -15,19 +15,10 @@
 namespace {
 
 std::wstring TempFile(const std::wstring& name, const std::string& content) {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + name;
+    const std::wstring path = TempPath(name);
     std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
     out << content;
     return path;
-}
-
-std::string ReadAll(const std::wstring& path) {
-    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::wstring Caption(HWND window) {
@@ -134,7 +125,7 @@ TEST_F(Documents, OpenEditSaveAndTheMarker) {
     EXPECT_EQ(Caption(document->Handle()), L"doc_edit.cpp *");  // never a second marker
     document->SaveFile();
     EXPECT_EQ(Caption(document->Handle()), L"doc_edit.cpp");
-    EXPECT_EQ(ReadAll(path), "int main() { return 0; x\r\n}\r\n");
+    EXPECT_EQ(ReadBytes(path), "int main() { return 0; x\r\n}\r\n");
     // The same path in other letter case finds the first window.
     std::wstring other = path;
     for (wchar_t& c : other) c = static_cast<wchar_t>(towupper(c));
@@ -230,7 +221,7 @@ TEST_F(Documents, StatusTextsTheEditMenuAndClosing) {
     SendMessageW(document->Handle(), WM_CLOSE, 0, 0);
     Pump();
     EXPECT_TRUE(documents->Documents().empty());
-    EXPECT_EQ(ReadAll(path), "alpha beta\r\ngamma\r\n");
+    EXPECT_EQ(ReadBytes(path), "alpha beta\r\ngamma\r\n");
     EXPECT_EQ(main->StatusText(), L"Ready");
 }
 

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int CountLines(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n';
@@ -46,7 +39,7 @@ TEST_F(Reporter, WritesTheLineAndShowsTheMessage) {
     const std::wstring detail =
         L"C:\\Quillon\\Quillon.exe program error #9 (Subscript out of range) occured in module frmMain, Sub "
         L"MDIForm_Load, line 42.";
-    EXPECT_EQ(ReadFile(errorFile), "Quillon reports " + std::string(detail.begin(), detail.end()) + "\r\n");
+    EXPECT_EQ(ReadBytes(errorFile), "Quillon reports " + std::string(detail.begin(), detail.end()) + "\r\n");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].caption, L"Unexpected Error");
     EXPECT_EQ(prompter.shown[0].flags, static_cast<UINT>(MB_ABORTRETRYIGNORE | MB_ICONERROR));
@@ -85,7 +78,7 @@ TEST_F(Reporter, RetryIgnoreAndAbortInAGuardedProcedure) {
     EXPECT_EQ(outcome, StepsOutcome::Completed);
     EXPECT_EQ(attempts, 3);
     EXPECT_EQ(after, 1);
-    EXPECT_EQ(CountLines(ReadFile(errorFile)), 3);
+    EXPECT_EQ(CountLines(ReadBytes(errorFile)), 3);
 
     // Abort leaves with what was assigned so far.
     prompter.answers = {IDABORT};

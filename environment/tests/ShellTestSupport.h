@@ -10,6 +10,11 @@
 #include "shell/Prompter.h"
 #include "shell/Settings.h"
 
+// The bytes of a file (empty when it cannot be read).
+std::string ReadBytes(const std::wstring& path);
+// A path in the temporary folder.
+std::wstring TempPath(const std::wstring& name);
+
 // Records every message and answers from a script (IDOK when the script is empty).
 class ScriptedPrompter final : public Prompter {
 public:

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::wstring ClassesValue(const std::wstring& key) {
     wchar_t value[512] = {};
     LONG size = sizeof value;
@@ -30,9 +23,7 @@ std::wstring ClassesValue(const std::wstring& key) {
 TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     SettingsStore::Instance().SaveLong(L"Options", L"Show Tips at Startup", 0);
     QuillonApplication& application = QuillonApplication::Instance();
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    application.recoveryRoot = std::wstring(temp) + L"QuillonStartupRecovery";  // no note from an earlier run
+    application.recoveryRoot = TempPath(L"QuillonStartupRecovery");  // no note from an earlier run
     bool firstChoiceEnabled = true;
     application.runStartPage = [&](frmStartPage& page) {
         firstChoiceEnabled = page.IsChoiceEnabled(0);
@@ -44,7 +35,7 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     EXPECT_FALSE(firstChoiceEnabled);  // the recent-files list is empty
     EXPECT_EQ(SettingsStore::Instance().GetString(L"General", L"Version"), L"1.00.0001");
     EXPECT_EQ(SettingsStore::Instance().GetString(L"General", L"InstallPath"), ProgramFolder());
-    EXPECT_NE(ReadFile(ProgramFolder() + L"\\Quillon.log").find("Information: Application start"), std::string::npos);
+    EXPECT_NE(ReadBytes(ProgramFolder() + L"\\Quillon.log").find("Information: Application start"), std::string::npos);
     ASSERT_TRUE(application.TipWindow());
     EXPECT_FALSE(IsWindowVisible(application.TipWindow()->Handle()));  // "Show Tips at Startup" is 0
     EXPECT_FALSE(application.TipWindow()->ShowAtStartupChecked());
@@ -80,9 +71,7 @@ TEST_F(ShellTest, CommandLineArgumentsOpenProjectsAndExistingFiles) {
 }
 
 TEST(Tips, ReadsNonEmptyLinesAndPicksAnotherOne) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring path = std::wstring(temp) + L"tips_test.txt";
+    const std::wstring path = TempPath(L"tips_test.txt");
     {
         std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
         out << "First tip\r\n\r\n   \r\nSecond tip\r\nThird tip";
