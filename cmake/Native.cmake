@@ -50,7 +50,7 @@ endfunction()
 # The portable units; each folder's CMakeLists.txt checks QUIL_NATIVE to leave out what
 # needs Windows.
 set(QUIL_NATIVE ON)
-add_library(quilformtext STATIC runtime/src/form/FormText.cpp runtime/src/form/FormBlobs.cpp)
+add_library(quilformtext STATIC runtime/src/form/FormText.cpp runtime/src/form/FormBlobs.cpp runtime/src/form/ControlKinds.cpp)
 target_include_directories(quilformtext PUBLIC runtime/include)
 foreach(dir IN ITEMS components/class_tree components/form_model)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
