@@ -6,9 +6,10 @@ namespace tintpad {
 
 TextBuffer::TextBuffer() : lines_(1) {}
 
-TextBuffer::StoredLine TextBuffer::Store(std::wstring_view text) {
+TextBuffer::StoredLine TextBuffer::Store(std::wstring_view text, LineEnd end) {
     StoredLine line;
     line.size = static_cast<std::uint32_t>(text.size());
+    line.end = end;
     if (!text.empty()) {
         line.chars = std::make_unique_for_overwrite<wchar_t[]>(text.size());
         std::copy(text.begin(), text.end(), line.chars.get());
@@ -16,20 +17,29 @@ TextBuffer::StoredLine TextBuffer::Store(std::wstring_view text) {
     return line;
 }
 
-void TextBuffer::SetText(const std::wstring& text) {
+void TextBuffer::SetText(std::wstring_view all) {
     lines_.clear();
-    lines_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), L'\n')) + 1);
-    const std::wstring_view all(text);
+    lines_.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), L'\n')) + 1);
+    bool foundEnd = false;
     size_t start = 0;
     for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i] != L'\n') continue;
-        const size_t end = (i > start && all[i - 1] == L'\r') ? i - 1 : i;
-        lines_.push_back(Store(all.substr(start, end - start)));
+        const wchar_t c = all[i];
+        if (c != L'\n' && c != L'\r') continue;
+        LineEnd end = c == L'\n' ? LineEnd::Lf : LineEnd::Cr;
+        const size_t lineEnd = i;
+        if (c == L'\r' && i + 1 < all.size() && all[i + 1] == L'\n') {
+            end = LineEnd::CrLf;
+            ++i;
+        }
+        lines_.push_back(Store(all.substr(start, lineEnd - start), end));
+        if (!foundEnd) {
+            defaultEnd_ = end;
+            foundEnd = true;
+        }
         start = i + 1;
     }
-    std::wstring_view last = all.substr(start);
-    if (!last.empty() && last.back() == L'\r') last.remove_suffix(1);
-    lines_.push_back(Store(last));
+    lines_.push_back(Store(all.substr(start)));
+    if (!foundEnd) defaultEnd_ = LineEnd::CrLf;
     undo_.clear();
     redo_.clear();
     joinable_ = false;
@@ -49,6 +59,22 @@ std::wstring TextBuffer::Text(const wchar_t* lineBreak) const {
         text += lines_[i].View();
     }
     return text;
+}
+
+std::wstring TextBuffer::RawText() const {
+    size_t size = 0;
+    for (const auto& line : lines_) size += line.size + 2;
+    std::wstring text;
+    text.reserve(size);
+    for (const auto& line : lines_) {
+        text += line.View();
+        text += LineEndText(line.end);
+    }
+    return text;
+}
+
+std::vector<LineEnd> TextBuffer::DefaultEnds(const std::wstring& text) const {
+    return std::vector<LineEnd>(static_cast<size_t>(std::count(text.begin(), text.end(), L'\n')), defaultEnd_);
 }
 
 Position TextBuffer::Clamp(Position position) const {
@@ -96,21 +122,25 @@ bool TextBuffer::TakeChangedLines(int* first, int* last) {
     return true;
 }
 
-Position TextBuffer::RawInsert(Position at, const std::wstring& text) {
+Position TextBuffer::RawInsert(Position at, const std::wstring& text, const std::vector<LineEnd>& ends) {
     at = Clamp(at);
     std::wstring line(Line(at.line));
     const size_t firstBreak = text.find(L'\n');
     if (firstBreak == std::wstring::npos) {
         NoteChangedLines(at.line, at.line, 0);
         line.insert(static_cast<size_t>(at.column), text);
-        lines_[static_cast<size_t>(at.line)] = Store(line);
+        const LineEnd end = lines_[static_cast<size_t>(at.line)].end;
+        lines_[static_cast<size_t>(at.line)] = Store(line, end);
         return Position{at.line, at.column + static_cast<int>(text.size())};
     }
-    // Split the line: the tail moves to the end of the inserted text.
+    // Split the line: the tail, with the line's ending, moves to the end of the inserted text.
+    const LineEnd tailEnd = lines_[static_cast<size_t>(at.line)].end;
     const std::wstring tail = line.substr(static_cast<size_t>(at.column));
     line.erase(static_cast<size_t>(at.column));
     line += text.substr(0, firstBreak);
-    lines_[static_cast<size_t>(at.line)] = Store(line);
+    size_t endIndex = 0;
+    auto nextEnd = [&] { return endIndex < ends.size() ? ends[endIndex++] : defaultEnd_; };
+    lines_[static_cast<size_t>(at.line)] = Store(line, nextEnd());
     std::vector<std::wstring> added;
     size_t start = firstBreak + 1;
     for (;;) {
@@ -127,26 +157,31 @@ Position TextBuffer::RawInsert(Position at, const std::wstring& text) {
     NoteChangedLines(at.line, end.line, static_cast<int>(added.size()));
     std::vector<StoredLine> stored;
     stored.reserve(added.size());
-    for (const std::wstring& piece : added) stored.push_back(Store(piece));
+    for (size_t i = 0; i < added.size(); ++i) stored.push_back(Store(added[i], i + 1 < added.size() ? nextEnd() : tailEnd));
     lines_.insert(lines_.begin() + at.line + 1, std::make_move_iterator(stored.begin()), std::make_move_iterator(stored.end()));
     return end;
 }
 
-void TextBuffer::RawErase(Position from, Position to) {
+std::vector<LineEnd> TextBuffer::RawErase(Position from, Position to) {
     from = Clamp(from);
     to = Clamp(to);
     if (to < from) std::swap(from, to);
     NoteChangedLines(from.line, from.line, from.line - to.line);
     std::wstring first(Line(from.line));
+    std::vector<LineEnd> removed;
     if (from.line == to.line) {
         first.erase(static_cast<size_t>(from.column), static_cast<size_t>(to.column - from.column));
-        lines_[static_cast<size_t>(from.line)] = Store(first);
-        return;
+        const LineEnd end = lines_[static_cast<size_t>(from.line)].end;
+        lines_[static_cast<size_t>(from.line)] = Store(first, end);
+        return removed;
     }
+    for (int line = from.line; line < to.line; ++line) removed.push_back(lines_[static_cast<size_t>(line)].end);
     first.erase(static_cast<size_t>(from.column));
     first += Line(to.line).substr(static_cast<size_t>(to.column));
-    lines_[static_cast<size_t>(from.line)] = Store(first);
+    const LineEnd end = lines_[static_cast<size_t>(to.line)].end;
+    lines_[static_cast<size_t>(from.line)] = Store(first, end);
     lines_.erase(lines_.begin() + from.line + 1, lines_.begin() + to.line + 1);
+    return removed;
 }
 
 void TextBuffer::BeginCompound() {
@@ -188,8 +223,9 @@ void TextBuffer::Record(Change change, EditKind kind) {
 Position TextBuffer::Insert(Position at, const std::wstring& text, EditKind kind) {
     at = Clamp(at);
     if (text.empty()) return at;
-    const Position end = RawInsert(at, text);
-    Record(Change{at, L"", text}, kind);
+    std::vector<LineEnd> ends = DefaultEnds(text);
+    const Position end = RawInsert(at, text, ends);
+    Record(Change{at, L"", text, {}, std::move(ends)}, kind);
     typingEnd_ = end;
     return end;
 }
@@ -200,8 +236,8 @@ void TextBuffer::Erase(Position from, Position to, EditKind kind) {
     if (to < from) std::swap(from, to);
     if (from == to) return;
     const std::wstring removed = GetRange(from, to);
-    RawErase(from, to);
-    Record(Change{from, removed, L""}, kind == EditKind::Typing ? EditKind::Other : kind);
+    std::vector<LineEnd> removedEnds = RawErase(from, to);
+    Record(Change{from, removed, L"", std::move(removedEnds), {}}, kind == EditKind::Typing ? EditKind::Other : kind);
 }
 
 Position TextBuffer::Replace(Position from, Position to, const std::wstring& text) {
@@ -209,9 +245,10 @@ Position TextBuffer::Replace(Position from, Position to, const std::wstring& tex
     to = Clamp(to);
     if (to < from) std::swap(from, to);
     const std::wstring removed = GetRange(from, to);
-    RawErase(from, to);
-    const Position end = RawInsert(from, text);
-    Record(Change{from, removed, text}, EditKind::Other);
+    std::vector<LineEnd> removedEnds = RawErase(from, to);
+    std::vector<LineEnd> ends = DefaultEnds(text);
+    const Position end = RawInsert(from, text, ends);
+    Record(Change{from, removed, text, std::move(removedEnds), std::move(ends)}, EditKind::Other);
     return end;
 }
 
@@ -239,7 +276,7 @@ bool TextBuffer::Undo(Position* cursor) {
     Position where{};
     for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
         RawErase(change->from, EndOf(change->from, change->inserted));
-        where = RawInsert(change->from, change->removed);
+        where = RawInsert(change->from, change->removed, change->removedEnds);
         if (change->removed.empty()) where = change->from;
     }
     changeCount_ = step.before;
@@ -256,7 +293,7 @@ bool TextBuffer::Redo(Position* cursor) {
     Position where{};
     for (const Change& change : step.changes) {
         RawErase(change.from, EndOf(change.from, change.removed));
-        where = RawInsert(change.from, change.inserted);
+        where = RawInsert(change.from, change.inserted, change.insertedEnds);
     }
     changeCount_ = step.after;
     undo_.push_back(std::move(step));

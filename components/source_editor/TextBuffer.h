@@ -1,7 +1,9 @@
 // The editor's text: a list of lines, edited at positions, with multi-level undo and redo
 // in which consecutive typing forms one step. Lines and columns count from 0 here; the
 // control's members count from 1. Each line keeps exactly its characters (a pointer and a
-// length), so a large file costs little more than its text.
+// length) and its own line ending, so a large file costs little more than its text and a
+// file saves back with the endings it had. In edit texts "\n" separates lines; a line
+// break an edit makes ends the way the text's first line break did.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "LineEnd.h"
 
 namespace tintpad {
 
@@ -30,9 +34,16 @@ class TextBuffer {
 public:
     TextBuffer();
 
-    // Replaces everything; the undo history starts afresh.
-    void SetText(const std::wstring& text);
+    // Replaces everything, splitting at CR LF, LF and CR (each line keeps its own); the
+    // undo history starts afresh.
+    void SetText(std::wstring_view text);
     std::wstring Text(const wchar_t* lineBreak = L"\r\n") const;
+    // The text with every line's own ending, as it goes back to its file.
+    std::wstring RawText() const;
+    LineEnd LineEndOf(int line) const { return lines_[static_cast<size_t>(line)].end; }
+    // What line breaks made by edits end with (the first kind SetText found).
+    LineEnd DefaultLineEnd() const { return defaultEnd_; }
+    void SetDefaultLineEnd(LineEnd end) { defaultEnd_ = end == LineEnd::None ? LineEnd::CrLf : end; }
 
     // All lines, as the colouring walks them.
     class LineList {
@@ -83,6 +94,8 @@ private:
         Position from;
         std::wstring removed;
         std::wstring inserted;
+        std::vector<LineEnd> removedEnds;  // the ending of each line break in removed, in order
+        std::vector<LineEnd> insertedEnds;
     };
     struct Step {
         std::vector<Change> changes;
@@ -90,8 +103,12 @@ private:
         long long after = 0;
     };
 
-    Position RawInsert(Position at, const std::wstring& text);
-    void RawErase(Position from, Position to);
+    // The line that text is inserted into keeps its ending on the last line of the insert;
+    // ends gives the endings of the breaks in text.
+    Position RawInsert(Position at, const std::wstring& text, const std::vector<LineEnd>& ends);
+    // Returns the endings of the line breaks it removed.
+    std::vector<LineEnd> RawErase(Position from, Position to);
+    std::vector<LineEnd> DefaultEnds(const std::wstring& text) const;
     void Record(Change change, EditKind kind);
     // Lines from..to changed; lines after from moved by shift.
     void NoteChangedLines(int from, int to, int shift);
@@ -99,11 +116,13 @@ private:
     struct StoredLine {
         std::unique_ptr<wchar_t[]> chars;
         std::uint32_t size = 0;
+        LineEnd end = LineEnd::None;
         std::wstring_view View() const { return std::wstring_view(chars.get(), size); }
     };
-    static StoredLine Store(std::wstring_view text);
+    static StoredLine Store(std::wstring_view text, LineEnd end = LineEnd::None);
 
     std::vector<StoredLine> lines_;
+    LineEnd defaultEnd_ = LineEnd::CrLf;
     std::vector<Step> undo_;
     std::vector<Step> redo_;
     bool joinable_ = false;

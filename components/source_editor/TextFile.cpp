@@ -2,154 +2,132 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace tintpad {
 namespace {
 
-bool IsValidUtf8(const std::string& bytes, bool* nonAscii) {
-    *nonAscii = false;
-    for (size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        int follow = 0;
-        if (c < 0x80) follow = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) follow = 1;
-        else if ((c & 0xF0) == 0xE0) follow = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) follow = 3;
-        else return false;
-        if (follow) *nonAscii = true;
-        if (i + static_cast<size_t>(follow) >= bytes.size() + (follow ? 0 : 1)) return false;
-        for (int k = 1; k <= follow; ++k)
-            if ((static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
-        i += static_cast<size_t>(follow) + 1;
+struct HandleCloser {
+    void operator()(HANDLE handle) const {
+        if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
     }
-    return true;
+};
+using FileHandle = std::unique_ptr<void, HandleCloser>;
+
+FileHandle OpenFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
+    HANDLE handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-std::wstring FromCodePage(const char* bytes, size_t size, unsigned codePage) {
-    if (!size) return L"";
-    const int n = MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), nullptr, 0);
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(size), text.data(), n);
-    return text;
-}
-
-std::string ToCodePage(const std::wstring& text, unsigned codePage) {
-    if (text.empty()) return "";
-    const int n = WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
-    return bytes;
-}
-
-std::wstring FindLineBreak(const std::wstring& text) {
-    const size_t at = text.find_first_of(L"\r\n");
-    if (at == std::wstring::npos) return L"\r\n";
-    if (text[at] == L'\r') return at + 1 < text.size() && text[at + 1] == L'\n' ? L"\r\n" : L"\r";
-    return L"\n";
-}
+std::wstring Megabytes(std::uint64_t bytes) { return std::to_wstring((bytes + 1024 * 1024 - 1) / (1024 * 1024)); }
 
 }  // namespace
 
-std::wstring DecodeText(const std::string& bytes, FileFormat& format) {
-    std::wstring text;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        format.encoding = Encoding::Utf8Bom;
-        text = FromCodePage(bytes.data() + 3, bytes.size() - 3, CP_UTF8);
-    } else if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        format.encoding = Encoding::Utf16Le;
-        text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
-    } else {
-        bool nonAscii = false;
-        if (IsValidUtf8(bytes, &nonAscii) && nonAscii) {
-            format.encoding = Encoding::Utf8;
-            text = FromCodePage(bytes.data(), bytes.size(), CP_UTF8);
-        } else {
-            format.encoding = Encoding::Ansi;
-            format.codePage = GetACP();
-            text = FromCodePage(bytes.data(), bytes.size(), format.codePage);
-        }
+std::wstring ReasonForSystemError(unsigned long code) {
+    switch (code) {
+    case ERROR_ACCESS_DENIED: return L"access is denied (the file or its folder is read-only or protected)";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return L"the file is in use by another program";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return L"the disk is full";
+    case ERROR_FILE_NOT_FOUND: return L"the file does not exist";
+    case ERROR_PATH_NOT_FOUND: return L"the folder does not exist";
+    case ERROR_WRITE_PROTECT: return L"the disk is write-protected";
+    case ERROR_INVALID_NAME: return L"the name is not valid";
+    default: break;
     }
-    format.lineBreak = FindLineBreak(text);
-    // One line separator inside the buffer: the text model splits at "\n".
-    std::wstring normal;
-    normal.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r') {
-            normal += L'\n';
-            if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-        } else {
-            normal += text[i];
-        }
-    }
-    return normal;
-}
-
-std::string EncodeText(const std::wstring& text, const FileFormat& format) {
-    switch (format.encoding) {
-    case Encoding::Utf8Bom: return "\xEF\xBB\xBF" + ToCodePage(text, CP_UTF8);
-    case Encoding::Utf8: return ToCodePage(text, CP_UTF8);
-    case Encoding::Utf16Le: {
-        std::string bytes("\xFF\xFE", 2);
-        bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-        return bytes;
-    }
-    default: return ToCodePage(text, format.codePage ? format.codePage : GetACP());
-    }
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring reason = length && text ? std::wstring(text, length) : std::wstring();
+    if (text) LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ' || reason.back() == L'.'))
+        reason.pop_back();
+    return reason.empty() ? L"system error " + std::to_wstring(code) : reason;
 }
 
 bool LoadTextFile(const std::wstring& path, std::wstring& text, FileFormat& format, std::wstring& error) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = L"cannot open " + path + L" (system error " + std::to_wstring(GetLastError()) + L")";
+    FileHandle file = OpenFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    if (!file) {
+        error = ReasonForSystemError(GetLastError());
         return false;
     }
     LARGE_INTEGER size{};
-    GetFileSizeEx(file, &size);
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD got = 0;
+    if (!GetFileSizeEx(file.get(), &size)) {
+        error = ReasonForSystemError(GetLastError());
+        return false;
+    }
+    const auto total = static_cast<std::uint64_t>(size.QuadPart);
+    if (total > kLargestFile) {
+        error = L"the file is too large to edit (" + Megabytes(total) + L" MB; the editor opens files up to " +
+                Megabytes(kLargestFile) + L" MB)";
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(total), '\0');
     size_t done = 0;
-    while (done < bytes.size() && ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr) && got)
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 16u * 1024 * 1024));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) {
+            error = ReasonForSystemError(GetLastError());
+            return false;
+        }
+        if (!got) break;
         done += got;
-    CloseHandle(file);
+    }
     if (done != bytes.size()) {
-        error = L"cannot read " + path;
+        error = L"the file became shorter while it was read";
         return false;
     }
     text = DecodeText(bytes, format);
     return true;
 }
 
-bool SaveTextFile(const std::wstring& path, const std::wstring& text, const FileFormat& format, bool backup,
-                  std::wstring& error) {
-    std::wstring joined;
-    joined.reserve(text.size() + text.size() / 16);
-    for (wchar_t c : text) {
-        if (c == L'\n') joined += format.lineBreak;
-        else joined += c;
+bool SaveTextFile(const std::wstring& path, const std::wstring& text, FileFormat& format, bool backup,
+                  std::wstring& error, std::wstring* notice) {
+    FileFormat written = format;
+    std::string bytes;
+    switch (EncodeText(text, written, bytes)) {
+    case EncodeOutcome::Unrepresentable:
+        error = L"the file is kept byte for byte and cannot hold characters above U+00FF that the text now contains";
+        return false;
+    case EncodeOutcome::SwitchedToUtf8:
+        if (notice) *notice = L"The text holds characters that the system code page cannot represent: saved as UTF-8.";
+        break;
+    case EncodeOutcome::Done: break;
     }
-    const std::string bytes = EncodeText(joined, format);
     const std::wstring temporary = path + L".~tp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = L"cannot write " + temporary + L" (system error " + std::to_wstring(GetLastError()) + L")";
-        return false;
-    }
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (!ok) {
-        error = L"cannot write " + temporary + L": the old file is left as it was";
-        DeleteFileW(temporary.c_str());
-        return false;
+    {
+        FileHandle file = OpenFile(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS);
+        if (!file) {
+            error = ReasonForSystemError(GetLastError());
+            return false;
+        }
+        size_t done = 0;
+        bool ok = true;
+        while (ok && done < bytes.size()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 16u * 1024 * 1024));
+            DWORD put = 0;
+            ok = WriteFile(file.get(), bytes.data() + done, chunk, &put, nullptr) && put == chunk;
+            done += put;
+        }
+        if (ok) ok = FlushFileBuffers(file.get()) != FALSE;
+        if (!ok) {
+            error = ReasonForSystemError(GetLastError()) + L"; the file was left as it was";
+            file.reset();
+            DeleteFileW(temporary.c_str());
+            return false;
+        }
     }
     if (backup && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
         CopyFileW(path.c_str(), (path + L".bak").c_str(), FALSE);
     if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = L"cannot replace " + path + L" (system error " + std::to_wstring(GetLastError()) + L")";
+        error = ReasonForSystemError(GetLastError()) + L"; the file was left as it was";
         DeleteFileW(temporary.c_str());
         return false;
     }
+    format = written;
     return true;
 }
 

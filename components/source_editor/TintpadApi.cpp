@@ -6,9 +6,9 @@
 namespace tintpad {
 
 bool TintpadWindow::LoadFromFile(const std::wstring& path) {
-    std::wstring text, error;
+    std::wstring text;
     FileFormat format;
-    if (!LoadTextFile(path, text, format, error)) return false;
+    if (!LoadTextFile(path, text, format, lastError_)) return false;
     format_ = format;
     fileName_ = path;
     SetText(text);
@@ -18,9 +18,13 @@ bool TintpadWindow::LoadFromFile(const std::wstring& path) {
 }
 
 bool TintpadWindow::SaveToFile() {
-    if (fileName_.empty()) return false;
-    std::wstring error;
-    if (!SaveTextFile(fileName_, text_.Text(L"\n"), format_, autoBackup, error)) return false;
+    lastNotice_.clear();
+    if (fileName_.empty()) {
+        lastError_ = L"the text has no file";
+        return false;
+    }
+    if (!SaveTextFile(fileName_, text_.RawText(), format_, autoBackup, lastError_, &lastNotice_)) return false;
+    lastError_.clear();
     if (events.fileSaved) events.fileSaved(fileName_);
     return true;
 }
@@ -51,6 +55,7 @@ int TintpadWindow::ReplaceAll(const std::wstring& text, const std::wstring& repl
                                           selectionOnly && from != to, from, to);
     caret_ = anchor_ = text_.Clamp(caret_);
     AfterEdit();
+    NotifyCursor();
     return count;
 }
 
@@ -76,6 +81,11 @@ void TintpadWindow::ReplaceLine(int line, const std::wstring& text) {
     caret_ = text_.Clamp(caret_);
     anchor_ = text_.Clamp(anchor_);
     AfterEdit();
+    NotifyCursor();
+}
+
+void TintpadWindow::NotifyCursor() {
+    if (events.updateCursorPos) events.updateCursorPos(caret_.column + 1, caret_.line + 1);
 }
 
 void TintpadWindow::GetSelection(int* startLine, int* startColumn, int* endLine, int* endColumn) const {
@@ -136,7 +146,11 @@ bool TintpadWindow::Undo() {
     if (!text_.Undo(&cursor)) return false;
     caret_ = anchor_ = text_.Clamp(cursor);
     AfterEdit();
-    if (window_) EnsureCaretVisible();
+    if (window_) {
+        EnsureCaretVisible();
+        UpdateCaret();
+    }
+    NotifyCursor();
     return true;
 }
 
@@ -145,7 +159,11 @@ bool TintpadWindow::Redo() {
     if (!text_.Redo(&cursor)) return false;
     caret_ = anchor_ = text_.Clamp(cursor);
     AfterEdit();
-    if (window_) EnsureCaretVisible();
+    if (window_) {
+        EnsureCaretVisible();
+        UpdateCaret();
+    }
+    NotifyCursor();
     return true;
 }
 

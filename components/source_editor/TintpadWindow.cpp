@@ -505,16 +505,30 @@ void TintpadWindow::OnChar(wchar_t character) {
 }
 
 void TintpadWindow::OnMouseDown(int x, int y, bool extend) {
-    ::SetFocus(window_);
-    preferredX_ = -1;
-    MoveCaret(PositionAt(x, y), extend);
+    // Drag-selecting starts before the focus moves: taking the focus can activate the
+    // document, whose handlers run pending messages, and a quick click's button-up may be
+    // among them. It must find the drag started so that it can end it.
     selecting_ = true;
     SetCapture(window_);
     SetTimer(window_, kScrollTimer, 50, nullptr);
+    preferredX_ = -1;
+    MoveCaret(PositionAt(x, y), extend);
+    ::SetFocus(window_);
 }
 
-void TintpadWindow::OnMouseMove(int x, int y) {
+void TintpadWindow::EndSelecting() {
     if (!selecting_) return;
+    selecting_ = false;
+    KillTimer(window_, kScrollTimer);
+    if (GetCapture() == window_) ReleaseCapture();
+}
+
+void TintpadWindow::OnMouseMove(int x, int y, bool buttonDown) {
+    if (!selecting_) return;
+    if (!buttonDown) {
+        EndSelecting();  // the button went up where this window could not see it
+        return;
+    }
     MoveCaret(PositionAt(x, y), true);
 }
 
@@ -526,10 +540,16 @@ LRESULT CALLBACK TintpadWindow::Procedure(HWND window, UINT message, WPARAM w, L
     }
     TintpadWindow* self = FromHandle(window);
     if (!self) return DefWindowProcW(window, message, w, l);
-    try {
-        return self->Handle(message, w, l);
-    } catch (...) {
-        return DefWindowProcW(window, message, w, l);
+    for (;;) {
+        try {
+            return self->Handle(message, w, l);
+        } catch (...) {
+            // No exception crosses into the system: the host hears of it (its events run in
+            // here too), or it is kept as the last failure.
+            const bool retry = self->onFailure ? self->onFailure(std::current_exception()) : false;
+            if (!self->onFailure) ++self->failures_;
+            if (!retry) return 0;
+        }
     }
 }
 
@@ -572,15 +592,14 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         SelectWordAt(PositionAt(GET_X_LPARAM(l), GET_Y_LPARAM(l)));
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(GET_X_LPARAM(l), GET_Y_LPARAM(l));
+        OnMouseMove(GET_X_LPARAM(l), GET_Y_LPARAM(l), (w & MK_LBUTTON) != 0);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(l) != window_) EndSelecting();
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        if (selecting_) {
-            selecting_ = false;
-            KillTimer(window_, kScrollTimer);
-            ReleaseCapture();
-        }
+        EndSelecting();
         if (events.mouseUp)
             events.mouseUp(message == WM_LBUTTONUP ? 1 : 2, ShiftState(), GET_X_LPARAM(l), GET_Y_LPARAM(l));
         return 0;
@@ -590,7 +609,7 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             POINT point;
             GetCursorPos(&point);
             ScreenToClient(window_, &point);
-            OnMouseMove(point.x, point.y);
+            OnMouseMove(point.x, point.y, GetKeyState(VK_LBUTTON) < 0);
         }
         return 0;
     case WM_MOUSEWHEEL: {

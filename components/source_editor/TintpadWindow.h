@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     // --- properties ---
     EditorColors colors;
     EditorEvents events;
+    // An exception from a message handler (the editor's own or an event's): the host reports
+    // it and answers true to run the message again. Without a host it is only counted.
+    std::function<bool(std::exception_ptr)> onFailure;
+    int Failures() const { return failures_; }
     void SetFont(const std::wstring& name, int pointSize, bool bold, bool italic, bool underline);
     bool autoBackup = false;
     bool ColorSyntax() const { return colorSyntax_; }
@@ -79,6 +84,11 @@ public:
     void SetText(const std::wstring& text);
     const FileFormat& Format() const { return format_; }
     const std::wstring& FileName() const { return fileName_; }
+    // Why the last load or save failed, and what the last save had to change (an encoding).
+    const std::wstring& LastError() const { return lastError_; }
+    const std::wstring& LastNotice() const { return lastNotice_; }
+    // The text as it goes back to its file: every line with its own ending.
+    std::wstring RawText() const { return text_.RawText(); }
 
     // --- methods ---
     bool LoadFromFile(const std::wstring& path);
@@ -126,7 +136,10 @@ private:
     void OnKeyDown(WPARAM key);
     void OnChar(wchar_t character);
     void OnMouseDown(int x, int y, bool extend);
-    void OnMouseMove(int x, int y);
+    void OnMouseMove(int x, int y, bool buttonDown);
+    void EndSelecting();
+    // Tells the host where the cursor is (after edits that move it without a key).
+    void NotifyCursor();
     void SelectWordAt(Position at);
     void EnsureCaretVisible();
     void UpdateScrollBars();
@@ -156,6 +169,8 @@ private:
     bool wasDirty_ = false;
     FileFormat format_;
     std::wstring fileName_;
+    std::wstring lastError_, lastNotice_;
+    int failures_ = 0;
     mutable std::vector<Span> spans_;
 };
 

@@ -1,0 +1,288 @@
+#include "TextCodec.h"
+
+#include <cstring>
+
+namespace tintpad {
+namespace {
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+    return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), prefix.size()) == 0;
+}
+
+unsigned char Byte(std::string_view bytes, size_t i) { return static_cast<unsigned char>(bytes[i]); }
+
+std::wstring DecodeUtf8(std::string_view bytes) {
+    std::wstring text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char c = Byte(bytes, i);
+        if (c < 0x80) {
+            text += static_cast<wchar_t>(c);
+            ++i;
+            continue;
+        }
+        // Only called on text IsStrictUtf8 accepted.
+        const int follow = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        char32_t value = c & (0x3F >> follow);
+        for (int k = 1; k <= follow; ++k) value = (value << 6) | (Byte(bytes, i + static_cast<size_t>(k)) & 0x3F);
+        AppendCodePoint(text, value);
+        i += static_cast<size_t>(follow) + 1;
+    }
+    return text;
+}
+
+void EncodeUtf8(std::wstring_view text, std::string& bytes) {
+    bytes.reserve(bytes.size() + text.size());
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = NextCodePoint(text, i);
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+// UTF-16 and UTF-32 units in either byte order. Bytes that make no whole unit are kept
+// aside and written back after the text.
+std::wstring DecodeUnits(std::string_view bytes, size_t unitSize, bool bigEndian, std::string& trailing) {
+    const size_t whole = bytes.size() / unitSize * unitSize;
+    trailing.assign(bytes.substr(whole));
+    std::wstring text;
+    text.reserve(whole / unitSize);
+    for (size_t i = 0; i < whole; i += unitSize) {
+        char32_t unit = 0;
+        for (size_t k = 0; k < unitSize; ++k) {
+            const size_t at = bigEndian ? i + k : i + unitSize - 1 - k;
+            unit = (unit << 8) | Byte(bytes, at);
+        }
+        if (unitSize == 2 && sizeof(wchar_t) == 4 && unit >= 0xD800 && unit <= 0xDBFF && i + 2 < whole) {
+            // A surrogate pair becomes one character where wchar_t holds whole code points.
+            const size_t at = i + 2;
+            const char32_t low = bigEndian ? (Byte(bytes, at) << 8 | Byte(bytes, at + 1)) : (Byte(bytes, at + 1) << 8 | Byte(bytes, at));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        if (unitSize == 4 && sizeof(wchar_t) == 2 && unit > 0xFFFF) {
+            AppendCodePoint(text, unit);
+            continue;
+        }
+        text += static_cast<wchar_t>(unit);
+    }
+    return text;
+}
+
+void PutUnit(std::string& bytes, char32_t unit, size_t unitSize, bool bigEndian) {
+    for (size_t k = 0; k < unitSize; ++k) {
+        const size_t shift = bigEndian ? 8 * (unitSize - 1 - k) : 8 * k;
+        bytes += static_cast<char>((unit >> shift) & 0xFF);
+    }
+}
+
+void EncodeUnits(std::wstring_view text, size_t unitSize, bool bigEndian, std::string& bytes) {
+    bytes.reserve(bytes.size() + text.size() * unitSize);
+    for (size_t i = 0; i < text.size();) {
+        if (unitSize == 2 && sizeof(wchar_t) == 2) {
+            // Unit for unit, so lone surrogates read from the file go back unchanged.
+            PutUnit(bytes, static_cast<char16_t>(text[i++]), 2, bigEndian);
+            continue;
+        }
+        const char32_t c = NextCodePoint(text, i);
+        if (unitSize == 2 && c > 0xFFFF) {
+            PutUnit(bytes, 0xD800 + ((c - 0x10000) >> 10), 2, bigEndian);
+            PutUnit(bytes, 0xDC00 + ((c - 0x10000) & 0x3FF), 2, bigEndian);
+        } else {
+            PutUnit(bytes, c, unitSize, bigEndian);
+        }
+    }
+}
+
+std::wstring DecodeBytes(std::string_view bytes) {
+    std::wstring text(bytes.size(), L'\0');
+    for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<wchar_t>(Byte(bytes, i));
+    return text;
+}
+
+bool EncodeBytes(std::wstring_view text, std::string& bytes) {
+    bytes.reserve(bytes.size() + text.size());
+    for (wchar_t c : text) {
+        if (static_cast<std::make_unsigned_t<wchar_t>>(c) > 0xFF) return false;
+        bytes += static_cast<char>(c);
+    }
+    return true;
+}
+
+LineEnd FirstLineEnd(std::wstring_view text) {
+    const size_t at = text.find_first_of(L"\r\n");
+    if (at == std::wstring_view::npos) return LineEnd::CrLf;
+    if (text[at] == L'\n') return LineEnd::Lf;
+    return at + 1 < text.size() && text[at + 1] == L'\n' ? LineEnd::CrLf : LineEnd::Cr;
+}
+
+bool HasNul(std::string_view bytes) { return bytes.find('\0') != std::string_view::npos; }
+
+}  // namespace
+
+char32_t NextCodePoint(std::wstring_view text, size_t& i) {
+    const char32_t c = static_cast<std::make_unsigned_t<wchar_t>>(text[i++]);
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (c >= 0xD800 && c <= 0xDBFF && i < text.size()) {
+            const char32_t low = static_cast<char16_t>(text[i]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                ++i;
+                return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            }
+        }
+    }
+    return c;
+}
+
+void AppendCodePoint(std::wstring& text, char32_t c) {
+    if (sizeof(wchar_t) == 2 && c > 0xFFFF) {
+        text += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+        text += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        text += static_cast<wchar_t>(c);
+    }
+}
+
+bool IsStrictUtf8(std::string_view bytes, bool* nonAscii) {
+    *nonAscii = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char c = Byte(bytes, i);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        *nonAscii = true;
+        int follow = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+        if (c >= 0xC2 && c <= 0xDF) {
+            follow = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            follow = 2;
+            if (c == 0xE0) low = 0xA0;        // overlong
+            else if (c == 0xED) high = 0x9F;  // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            follow = 3;
+            if (c == 0xF0) low = 0x90;        // overlong
+            else if (c == 0xF4) high = 0x8F;  // above U+10FFFF
+        } else {
+            return false;
+        }
+        if (bytes.size() - i <= static_cast<size_t>(follow)) return false;
+        const unsigned char second = Byte(bytes, i + 1);
+        if (second < low || second > high) return false;
+        for (int k = 2; k <= follow; ++k)
+            if ((Byte(bytes, i + static_cast<size_t>(k)) & 0xC0) != 0x80) return false;
+        i += static_cast<size_t>(follow) + 1;
+    }
+    return true;
+}
+
+std::wstring DecodeText(std::string_view bytes, FileFormat& format, const CodePage& codePage) {
+    format = FileFormat{};
+    std::wstring text;
+    bool nonAscii = false;
+    // Byte-order marks first: UTF-32 LE's begins with UTF-16 LE's.
+    if (StartsWith(bytes, std::string_view("\xFF\xFE\0\0", 4))) {
+        format.encoding = Encoding::Utf32Le;
+        text = DecodeUnits(bytes.substr(4), 4, false, format.trailingBytes);
+    } else if (StartsWith(bytes, std::string_view("\0\0\xFE\xFF", 4))) {
+        format.encoding = Encoding::Utf32Be;
+        text = DecodeUnits(bytes.substr(4), 4, true, format.trailingBytes);
+    } else if (StartsWith(bytes, "\xFF\xFE")) {
+        format.encoding = Encoding::Utf16Le;
+        text = DecodeUnits(bytes.substr(2), 2, false, format.trailingBytes);
+    } else if (StartsWith(bytes, "\xFE\xFF")) {
+        format.encoding = Encoding::Utf16Be;
+        text = DecodeUnits(bytes.substr(2), 2, true, format.trailingBytes);
+    } else if (HasNul(bytes)) {
+        format.encoding = Encoding::Bytes;
+        format.binary = true;
+        text = DecodeBytes(bytes);
+    } else if (StartsWith(bytes, "\xEF\xBB\xBF") && IsStrictUtf8(bytes.substr(3), &nonAscii)) {
+        format.encoding = Encoding::Utf8Bom;
+        text = DecodeUtf8(bytes.substr(3));
+    } else if (IsStrictUtf8(bytes, &nonAscii) && nonAscii) {
+        format.encoding = Encoding::Utf8;
+        text = DecodeUtf8(bytes);
+    } else if (!nonAscii) {
+        // Plain ASCII reads the same in every code page.
+        format.encoding = Encoding::Ansi;
+        format.codePage = codePage.Id();
+        text = DecodeBytes(bytes);
+    } else {
+        format.encoding = Encoding::Ansi;
+        format.codePage = codePage.Id();
+        text = codePage.Decode(bytes);
+        std::string back;
+        if (!codePage.Encode(text, back) || back != bytes) {
+            // The code page would not give these bytes back: keep them one for one.
+            format.encoding = Encoding::Bytes;
+            format.codePage = 0;
+            text = DecodeBytes(bytes);
+        }
+    }
+    format.lineEnd = FirstLineEnd(text);
+    return text;
+}
+
+EncodeOutcome EncodeText(std::wstring_view text, FileFormat& format, std::string& bytes, const CodePage& codePage) {
+    bytes.clear();
+    switch (format.encoding) {
+    case Encoding::Utf8Bom:
+        bytes = "\xEF\xBB\xBF";
+        EncodeUtf8(text, bytes);
+        break;
+    case Encoding::Utf8: EncodeUtf8(text, bytes); break;
+    case Encoding::Utf16Le:
+        bytes = "\xFF\xFE";
+        EncodeUnits(text, 2, false, bytes);
+        break;
+    case Encoding::Utf16Be:
+        bytes = "\xFE\xFF";
+        EncodeUnits(text, 2, true, bytes);
+        break;
+    case Encoding::Utf32Le:
+        bytes.assign("\xFF\xFE\0\0", 4);
+        EncodeUnits(text, 4, false, bytes);
+        break;
+    case Encoding::Utf32Be:
+        bytes.assign("\0\0\xFE\xFF", 4);
+        EncodeUnits(text, 4, true, bytes);
+        break;
+    case Encoding::Bytes:
+        if (!EncodeBytes(text, bytes)) {
+            bytes.clear();
+            return EncodeOutcome::Unrepresentable;
+        }
+        break;
+    case Encoding::Ansi:
+        if (!codePage.Encode(text, bytes)) {
+            bytes.clear();
+            format.encoding = Encoding::Utf8;
+            format.codePage = 0;
+            EncodeUtf8(text, bytes);
+            return EncodeOutcome::SwitchedToUtf8;
+        }
+        break;
+    }
+    bytes += format.trailingBytes;
+    return EncodeOutcome::Done;
+}
+
+}  // namespace tintpad
