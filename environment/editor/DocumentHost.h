@@ -16,7 +16,5 @@ public:
     virtual std::wstring GetSettings(const std::wstring& name) = 0;
     virtual void SetActiveForm(HWND window) = 0;
     virtual void DocumentClosed(frmDocument& document) = 0;
-    // The main window's Save command (Yes in the save question).
-    virtual void RunSave() = 0;
     virtual HICON Icon(const std::wstring& key) = 0;
 };

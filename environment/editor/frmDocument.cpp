@@ -3,6 +3,7 @@
 #include "editor/frmGoto.h"
 #include "project/FileInfo.h"
 #include "shell/CommandLine.h"
+#include "shell/ErrorReporter.h"
 #include "shell/Prompter.h"
 #include "shell/WindowMenu.h"
 
@@ -66,15 +67,17 @@ bool frmDocument::Create() {
                                   0, 0, 200, 120, window_, nullptr, nullptr, nullptr);
     SendMessageW(memberList_, LB_SETHORIZONTALEXTENT, 1024, 0);
     tip_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD, 0, 0, 300, 20, window_, nullptr, nullptr, nullptr);
+    editor_.onFailure = [](std::exception_ptr failure) { return ReportWindowFailure(L"frmDocument", failure); };
     editor_.events.dirty = [this] { OnDirty(); };
     editor_.events.updateCursorPos = [this](int column, int line) { OnCursor(column, line); };
     editor_.events.fileLoaded = [this](const std::wstring&) {
         OnDirty();
         FileSynchronized = true;
     };
-    editor_.events.fileSaved = [this](const std::wstring&) {
+    editor_.events.fileSaved = [this](const std::wstring& name) {
         OnDirty();
-        modifyTime_ = CurrentWriteTime();
+        // The name saved to: after Save As it is not m_FileName yet.
+        modifyTime_ = WriteTimeOf(name);
         FileSynchronized = true;
     };
     editor_.events.gotFocus = [this] {
@@ -113,28 +116,60 @@ void frmDocument::SetIcon(HICON icon) {
 bool frmDocument::LoadFile(const std::wstring& path) {
     if (!editor_.LoadFromFile(path)) {
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-        CurrentPrompter().Message(window_, L"Can not load " + path + L"\r\nSomebody else is using it?", kProgramTitle,
-                                  MB_OK | MB_ICONERROR);
+        CurrentPrompter().Message(window_,
+                                  L"Can not load " + path + L"\r\nSomebody else is using it?\r\n\r\n" +
+                                      AsSentence(editor_.LastError()),
+                                  kProgramTitle, MB_OK | MB_ICONERROR);
         return false;
+    }
+    if (editor_.Format().binary) {
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        const int answer = CurrentPrompter().Message(
+            window_,
+            path + L"\r\n\r\nThis file does not look like a text file (it holds NUL bytes). Open it anyway?\r\n"
+                   L"Its bytes are kept as they are; only what you change is written differently.",
+            kProgramTitle, MB_YESNO | MB_ICONWARNING);
+        if (answer != IDYES) return false;
     }
     m_FileName = path;
     modifyTime_ = CurrentWriteTime();
     SetWindowTextW(window_, ExtractFilename(path).c_str());
+    OnDirty();
     return true;
 }
 
-void frmDocument::SaveFile() {
-    if (!editor_.Dirty()) return;
-    if (editor_.SaveToFile()) editor_.SetDirty(false);
-    else
-        CurrentPrompter().Message(window_, L"Can not save " + m_FileName, kProgramTitle, MB_OK | MB_ICONERROR);
+void frmDocument::TellSaveFailed(const std::wstring& path) {
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    CurrentPrompter().Message(window_, L"Can not save " + path + L"\r\n\r\n" + AsSentence(editor_.LastError()),
+                              kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
-void frmDocument::SaveAs(const std::wstring& name) {
-    if (editor_.SaveToFileAs(name)) {
-        m_FileName = name;
-        editor_.SetDirty(false);
+bool frmDocument::SaveFile() {
+    if (!editor_.Dirty()) return true;
+    if (!editor_.SaveToFile()) {
+        TellSaveFailed(m_FileName);
+        return false;
     }
+    editor_.SetDirty(false);
+    if (!editor_.LastNotice().empty())
+        CurrentPrompter().Message(window_, m_FileName + L"\r\n\r\n" + editor_.LastNotice(), kProgramTitle,
+                                  MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+bool frmDocument::SaveAs(const std::wstring& name) {
+    if (!editor_.SaveToFileAs(name)) {
+        TellSaveFailed(name);
+        return false;
+    }
+    m_FileName = name;
+    modifyTime_ = CurrentWriteTime();
+    SetWindowTextW(window_, ExtractFilename(name).c_str());
+    editor_.SetDirty(false);  // also puts the caption's marker right
+    if (!editor_.LastNotice().empty())
+        CurrentPrompter().Message(window_, m_FileName + L"\r\n\r\n" + editor_.LastNotice(), kProgramTitle,
+                                  MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 void frmDocument::OnDirty() {
@@ -163,9 +198,9 @@ void frmDocument::OnCursor(int column, int line) {
     lastCursorLine_ = line;
 }
 
-FILETIME frmDocument::CurrentWriteTime() const {
+FILETIME frmDocument::WriteTimeOf(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!m_FileName.empty()) GetFileAttributesExW(m_FileName.c_str(), GetFileExInfoStandard, &data);
+    if (!path.empty()) GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
     return data.ftLastWriteTime;
 }
 
@@ -236,7 +271,8 @@ bool frmDocument::AskToSave() {
     const int answer = CurrentPrompter().Message(window_, L"Save changes to " + m_FileName + L" ?", kProgramTitle,
                                                  MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return true;
-    if (answer == IDYES) host_.RunSave();
+    // Yes saves this document, whichever is active; a failed save keeps it open.
+    if (answer == IDYES) return !SaveFile();
     return false;
 }
 
@@ -305,11 +341,8 @@ void frmDocument::ShowPopup(int x, int y) {
 LRESULT CALLBACK frmDocument::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* self = reinterpret_cast<frmDocument*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefMDIChildProcW(window, message, w, l);
-    try {
-        return self->Handle(message, w, l);
-    } catch (...) {
-        return DefMDIChildProcW(window, message, w, l);
-    }
+    return GuardedMessage(L"frmDocument", [&] { return self->Handle(message, w, l); },
+                          [&] { return message == WM_CLOSE ? 0 : DefMDIChildProcW(window, message, w, l); });
 }
 
 LRESULT frmDocument::Handle(UINT message, WPARAM w, LPARAM l) {

@@ -24,8 +24,11 @@ public:
 
     void Init(int language);
     static int TranslateLanguage(int language);
+    // False (after telling the user) when the file could not be read or the user chose not
+    // to open a file that is not text.
     bool LoadFile(const std::wstring& path);
-    void SaveFile();
+    // False (after telling the user why) when the save failed: the text stays modified.
+    bool SaveFile();
     void ApplyDefault();
     void GotoLine(int line);
     void SetFocus_Later();
@@ -39,9 +42,11 @@ public:
     // DocumentWindow
     void ExecuteMenuCommand(const std::wstring& command) override;
     void UpdateEditMenu(MenuModel& menus) override;
-    void Save() override { SaveFile(); }
+    bool Save() override { return SaveFile(); }
     std::wstring FileName() const override { return m_FileName; }
-    void SaveAs(const std::wstring& name) override;
+    bool SaveAs(const std::wstring& name) override;
+    void GoBackToCurrentLine() override { GotoLine(editor_.LineNum()); }
+    void ShowStatus() override { OnCursor(editor_.ColNum(), editor_.LineNum()); }
     void FocusContent(HWND) override { editor_.SetFocus(); }
 
     std::wstring m_FileName;
@@ -63,7 +68,9 @@ private:
     void OnCursor(int column, int line);
     void OnFocusTick();
     void ShowPopup(int x, int y);
-    FILETIME CurrentWriteTime() const;
+    FILETIME CurrentWriteTime() const { return WriteTimeOf(m_FileName); }
+    static FILETIME WriteTimeOf(const std::wstring& path);
+    void TellSaveFailed(const std::wstring& path);
     std::wstring FormattedTime(const FILETIME& time) const;
 
     DocumentHost& host_;

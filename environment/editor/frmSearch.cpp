@@ -2,6 +2,7 @@
 
 #include "TintpadWindow.h"
 #include "editor/frmDocument.h"
+#include "shell/ErrorReporter.h"
 #include "shell/Prompter.h"
 #include "shell/WindowPlumbing.h"
 
@@ -27,6 +28,13 @@ std::vector<std::wstring> ComboEntries(HWND combo) {
 }
 
 }  // namespace
+
+DocumentLink::DocumentLink(const frmDocument& document) : lifeline_(document.Lifeline()) {}
+
+frmDocument* DocumentLink::Get() const {
+    frmDocument* document = lifeline_ ? *lifeline_ : nullptr;
+    return document && document->Handle() ? document : nullptr;
+}
 
 frmSearch::frmSearch(std::function<void(const std::wstring&)> setStatusText) : setStatusText_(std::move(setStatusText)) {}
 
@@ -56,31 +64,34 @@ bool frmSearch::Create(HWND owner) {
     cancel_ = child(L"BUTTON", L"Cancel", WS_TABSTOP, 332, 34, 92, 24, kCancel);
     replaceButton_ = child(L"BUTTON", L"&Replace", WS_TABSTOP, 332, 62, 92, 24, kReplace);
     replaceAll_ = child(L"BUTTON", L"Replace &All", WS_TABSTOP, 332, 90, 92, 24, kReplaceAll);
+    // Nothing to find yet.
+    EnableWindow(replaceAll_, FALSE);
     return true;
 }
 
 void frmSearch::Layout() {
+    // The dialog's own top is on the screen; its controls' tops are in the dialog.
     const int dialogTop = (replaceMode_ ? 1080 : 540) / kTwips;
-    const int wholeTop = (replaceMode_ ? 1200 : 720) / kTwips - dialogTop;
-    const int caseTop = (replaceMode_ ? 1500 : 1020) / kTwips - dialogTop;
-    const int frameTop = (replaceMode_ ? 960 : 480) / kTwips - dialogTop;
+    const int wholeTop = (replaceMode_ ? 1200 : 720) / kTwips;
+    const int caseTop = (replaceMode_ ? 1500 : 1020) / kTwips;
+    const int frameTop = (replaceMode_ ? 960 : 480) / kTwips;
     const int height = (replaceMode_ ? 2385 : 1835) / kTwips;
     RECT place;
     GetWindowRect(window_, &place);
     SetWindowPos(window_, nullptr, place.left, dialogTop, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
     const int show = replaceMode_ ? SW_SHOW : SW_HIDE;
     for (HWND control : {replaceButton_, replaceAll_, replace_, replaceLabel_}) ShowWindow(control, show);
-    SetWindowPos(wholeWord_, nullptr, 8, wholeTop + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetWindowPos(matchCase_, nullptr, 8, caseTop + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetWindowPos(frame_, nullptr, 190, frameTop + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetWindowPos(up_, nullptr, 200, frameTop + 58, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetWindowPos(down_, nullptr, 255, frameTop + 58, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(wholeWord_, nullptr, 8, wholeTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(matchCase_, nullptr, 8, caseTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(frame_, nullptr, 190, frameTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(up_, nullptr, 200, frameTop + 18, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(down_, nullptr, 255, frameTop + 18, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SetWindowTextW(window_, replaceMode_ ? L"Search and replace" : L"Search");
 }
 
-void frmSearch::InitDialog(tintpad::TintpadWindow* editor, frmDocument* document, bool searchOnly) {
-    editor_ = editor;
-    document_ = document;
+void frmSearch::InitDialog(frmDocument& document, bool searchOnly) {
+    editor_ = DocumentLink(document);
+    document_ = DocumentLink(document);
     replaceMode_ = !searchOnly;
     SetWindowTextW(find_, L"&Find");
     Layout();
@@ -88,11 +99,32 @@ void frmSearch::InitDialog(tintpad::TintpadWindow* editor, frmDocument* document
         EnableWindow(replaceButton_, TRUE);
         EnableWindow(replaceAll_, TRUE);
     }
+    EnableReplaceAll();
+    Activate();
+}
+
+void frmSearch::Follow(frmDocument& document) {
+    editor_ = DocumentLink(document);
+    document_ = DocumentLink(document);
+}
+
+tintpad::TintpadWindow* frmSearch::Editor() const {
+    frmDocument* document = editor_.Get();
+    return document ? &document->tBox() : nullptr;
+}
+
+void frmSearch::Activate() {
+    // Already open or not: it comes forward and the search box takes the keys, so typing
+    // never goes into the document behind it.
+    ShowWindow(window_, SW_SHOW);
+    SetActiveWindow(window_);
+    SetFocus(search_);
+    SendMessageW(search_, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 std::wstring frmSearch::Text(HWND combo) const {
-    wchar_t text[1024] = {};
-    GetWindowTextW(combo, text, 1024);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(combo)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(combo, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -129,7 +161,12 @@ void frmSearch::SetDown(bool down) {
 
 void frmSearch::OnComboEdited() {
     EnableWindow(replaceButton_, TRUE);
-    if (replaceMode_ && !Text(search_).empty() && !Text(replace_).empty()) EnableWindow(replaceAll_, TRUE);
+    EnableReplaceAll();
+}
+
+void frmSearch::EnableReplaceAll() {
+    // An empty replacement is a real one (it deletes); an empty search text finds nothing.
+    EnableWindow(replaceAll_, !Text(search_).empty());
 }
 
 bool frmSearch::FindFirst(bool replaceNext) {
@@ -140,12 +177,19 @@ bool frmSearch::FindFirst(bool replaceNext) {
         SetFocus(search_);
         return false;
     }
-    const bool found = editor_ && editor_->FindText(text, SendMessageW(wholeWord_, BM_GETCHECK, 0, 0) == BST_CHECKED,
+    tintpad::TintpadWindow* editor = Editor();
+    if (!editor) {
+        // The document searched has closed and no other has taken its place.
+        if (setStatusText_) setStatusText_(L"No document to search");
+        CurrentPrompter().Beep();
+        return false;
+    }
+    const bool found = editor->FindText(text, SendMessageW(wholeWord_, BM_GETCHECK, 0, 0) == BST_CHECKED,
                                                     SendMessageW(matchCase_, BM_GETCHECK, 0, 0) == BST_CHECKED,
                                                     SendMessageW(down_, BM_GETCHECK, 0, 0) == BST_CHECKED);
     if (found) {
         AddToSearchList(search_);
-        if (document_) document_->SetLastFind(text);
+        if (frmDocument* document = document_.Get()) document->SetLastFind(text);
         if (setStatusText_) setStatusText_(L"String found");
     } else {
         if (setStatusText_) setStatusText_(L"No more matches found");
@@ -158,7 +202,7 @@ bool frmSearch::FindFirst(bool replaceNext) {
 
 void frmSearch::ClickReplace() {
     AddToSearchList(replace_);
-    if (editor_) editor_->SetSelText(Text(replace_));
+    if (tintpad::TintpadWindow* editor = Editor()) editor->SetSelText(Text(replace_));
     PumpPendingMessages();
     FindFirst(true);
 }
@@ -172,25 +216,31 @@ void frmSearch::ClickReplaceAll() {
         return;
     }
     AddToSearchList(replace_);
-    if (!editor_) return;
+    tintpad::TintpadWindow* editor = Editor();
+    if (!editor) {
+        CurrentPrompter().Beep();
+        return;
+    }
     const bool wholeWord = SendMessageW(wholeWord_, BM_GETCHECK, 0, 0) == BST_CHECKED;
     const bool matchCase = SendMessageW(matchCase_, BM_GETCHECK, 0, 0) == BST_CHECKED;
     const bool down = SendMessageW(down_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const bool selection = !editor_->NoSelection();
-    editor_->ReplaceAll(text, Text(replace_), wholeWord, matchCase, down, selection);
+    const bool selection = !editor->NoSelection();
+    editor->ReplaceAll(text, Text(replace_), wholeWord, matchCase, down, selection);
     ShowWindow(window_, SW_HIDE);
     CurrentPrompter().Message(window_, selection ? L"Selection replaced!" : L"String replaced!", kProgramTitle, MB_OK);
 }
 
 void frmSearch::ClickCancel() {
     ShowWindow(window_, SW_HIDE);
-    if (editor_) editor_->SetFocus();
+    if (tintpad::TintpadWindow* editor = Editor()) editor->SetFocus();
 }
 
 LRESULT CALLBACK frmSearch::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* self = WindowObject<frmSearch>(window, message, l);
     if (self && !self->window_) self->window_ = window;
-    return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
+    if (!self) return DefWindowProcW(window, message, w, l);
+    return GuardedMessage(L"frmSearch", [&] { return self->Handle(message, w, l); },
+                          [&] { return DefWindowProcW(window, message, w, l); });
 }
 
 LRESULT frmSearch::Handle(UINT message, WPARAM w, LPARAM l) {
@@ -211,6 +261,9 @@ LRESULT frmSearch::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_ACTIVATE:
         if (LOWORD(w) != WA_INACTIVE) SetFocus(search_);
         return 0;
+    case DM_GETDEFID:
+        // Enter in the dialog is "&Find" (the dialog manager asks this of modeless windows).
+        return MAKELRESULT(kFind, DC_HASDEFID);
     case WM_CLOSE:
         ShowWindow(window_, SW_HIDE);  // closing only hides
         return 0;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,19 @@ namespace tintpad {
 class TintpadWindow;
 }
 class frmDocument;
+
+// A document as the dialog holds it: through its lifeline, so a closed document is seen
+// as gone instead of being touched.
+class DocumentLink {
+public:
+    DocumentLink() = default;
+    explicit DocumentLink(const frmDocument& document);
+    // The document while its window is open; null once it is closing or gone.
+    frmDocument* Get() const;
+
+private:
+    std::shared_ptr<frmDocument*> lifeline_;
+};
 
 class frmSearch {
 public:
@@ -21,9 +35,17 @@ public:
     bool Create(HWND owner);
     HWND Handle() const { return window_; }
 
-    void InitDialog(tintpad::TintpadWindow* editor, frmDocument* document, bool searchOnly);
-    void SetTarget(tintpad::TintpadWindow* editor) { editor_ = editor; }
+    // Targets the document's editor and the document itself, lays the dialog out for the
+    // mode, and brings it forward with the focus in the search box.
+    void InitDialog(frmDocument& document, bool searchOnly);
+    // Searches another document's editor; the target document stays.
+    void SetTarget(frmDocument& document) { editor_ = DocumentLink(document); }
+    // The active code document changed: the dialog searches it from now on.
+    void Follow(frmDocument& document);
     bool FindFirst(bool replaceNext);
+    // The editor searched, or null when its document has closed.
+    tintpad::TintpadWindow* Editor() const;
+    frmDocument* TargetDocument() const { return document_.Get(); }
 
     // The buttons and boxes, as a click or typing reaches them (also used by tests).
     void SetSearchText(const std::wstring& text);
@@ -45,6 +67,8 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
     std::wstring Text(HWND combo) const;
+    void Activate();
+    void EnableReplaceAll();
     void AddToSearchList(HWND combo);
     void Layout();
     void OnComboEdited();
@@ -54,7 +78,7 @@ private:
     HWND search_ = nullptr, replace_ = nullptr, replaceLabel_ = nullptr, wholeWord_ = nullptr, matchCase_ = nullptr;
     HWND up_ = nullptr, down_ = nullptr, frame_ = nullptr, find_ = nullptr, cancel_ = nullptr;
     HWND replaceButton_ = nullptr, replaceAll_ = nullptr;
-    tintpad::TintpadWindow* editor_ = nullptr;
-    frmDocument* document_ = nullptr;
+    DocumentLink editor_;    // whose editor is searched
+    DocumentLink document_;  // receives the last find text
     bool replaceMode_ = false;
 };

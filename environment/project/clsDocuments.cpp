@@ -28,7 +28,7 @@ clsDocuments::clsDocuments(frmMain& main) : main_(main) {}
 
 clsDocuments::~clsDocuments() {
     for (auto& document : documents_)
-        if (document->Handle()) document->tBox().SetDirty(false);  // no questions at the very end
+        if (document->Handle()) document->tBox().SetDirty(false);  // no questions at the very end (UnloadAll has asked)
     documents_.clear();
 }
 
@@ -36,9 +36,13 @@ HWND clsDocuments::GetMainWindow() const { return main_.Handle(); }
 
 HWND clsDocuments::MdiClient() { return main_.ClientWindow(); }
 
-void clsDocuments::SetActiveForm(HWND window) { main_.SetActiveForm(window); }
-
-void clsDocuments::RunSave() { main_.RunCommand(L"mnuFileSave"); }
+void clsDocuments::SetActiveForm(HWND window) {
+    main_.SetActiveForm(window);
+    // Search and replace works on the document the user is in.
+    if (search && window)
+        for (auto& document : documents_)
+            if (document->Handle() == window) search->Follow(*document);
+}
 
 HICON clsDocuments::Icon(const std::wstring& key) {
     auto cached = iconCache_.icons.find(key);
@@ -95,13 +99,11 @@ frmDocument* clsDocuments::NewDocument() {
     auto document = std::make_unique<frmDocument>(*this);
     if (!document->Create()) return nullptr;
     document->showSearch = [this](frmDocument& target, bool replaceMode) {
-        if (!search) return;
-        search->InitDialog(&target.tBox(), &target, !replaceMode);
-        ShowWindow(search->Handle(), SW_SHOW);
+        if (search) search->InitDialog(target, !replaceMode);
     };
     document->findNext = [this](frmDocument& target) {
         if (!search) return;
-        search->SetTarget(&target.tBox());
+        search->SetTarget(target);
         search->FindFirst(false);
     };
     documents_.push_back(std::move(document));
@@ -123,6 +125,42 @@ void clsDocuments::DocumentClosed(frmDocument& document) {
     std::erase_if(closing_, [&](auto& held) { return held.get() != &document && !held->Handle(); });
 }
 
+namespace {
+
+// A document being made: unless it is kept, its window goes (also when loading throws), so
+// no hidden half-loaded document stays behind.
+class NewDocumentGuard {
+public:
+    explicit NewDocumentGuard(frmDocument* document) : document_(document) {}
+    ~NewDocumentGuard() {
+        if (document_ && document_->Handle()) DestroyWindow(document_->Handle());
+    }
+    NewDocumentGuard(const NewDocumentGuard&) = delete;
+    NewDocumentGuard& operator=(const NewDocumentGuard&) = delete;
+    frmDocument* Keep() {
+        frmDocument* kept = document_;
+        document_ = nullptr;
+        return kept;
+    }
+
+private:
+    frmDocument* document_;
+};
+
+// The pointer shown while a document loads, put back however the load ends.
+class WaitCursor {
+public:
+    WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(previous_); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+}  // namespace
+
 frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
     std::wstring path = rawPath;
     if (path.empty()) {
@@ -130,7 +168,8 @@ frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
         RecentFileList recent(PrivateIni::InProgramFolder(L"recent_files.ini"), L"UserFiles");
         const std::vector<std::wstring> files = recent.Files();
         const std::wstring folder = files.empty() ? L"" : ExtractPath(files.front());
-        path = mdlCommonDialog::OpenDialog(kOpenFilter, L"Open a file", folder, L"", false, main_.Handle());
+        // The dialog shows the source files first: a project has its own Open command.
+        path = mdlCommonDialog::OpenDialog(kOpenFilter, L"Open a file", folder, L"", false, main_.Handle(), 2);
         if (path.empty()) return nullptr;
         recent.Add(path);
     }
@@ -140,33 +179,26 @@ frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
         if (openProject) openProject(path);
         return nullptr;
     }
-    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    WaitCursor wait;
     PumpPendingMessages();
     if (frmDocument* open = FindDocument(path)) {
         SetFocusOnForm(open->Handle());
-        SetCursor(previous);
         return open;
     }
     frmDocument* document = NewDocument();
-    if (!document) {
-        SetCursor(previous);
-        return nullptr;
-    }
+    if (!document) return nullptr;
+    NewDocumentGuard guard(document);
     const DocumentKind kind = KindForFile(path);
     document->Init(kind.language);
     if (!kind.colourSyntax) document->tBox().SetColorSyntax(false);
     document->SetIcon(Icon(kind.icon));
-    if (!document->LoadFile(path)) {
-        SetCursor(previous);
-        DestroyWindow(document->Handle());
-        return nullptr;
-    }
+    if (!document->LoadFile(path)) return nullptr;
+    guard.Keep();
     ShowWindow(document->Handle(), SW_SHOW);
     SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
     document->SetFocus_Later();
     document->GotoLine(1);
     PumpPendingMessages();
-    SetCursor(previous);
     return document;
 }
 
@@ -176,25 +208,19 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
     frmDocument* document = FindDocument(path);
     const DocumentKind kind = KindForProjectFile(1, 0);
     if (!document) {
-        HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        WaitCursor wait;
         document = NewDocument();
-        if (!document) {
-            SetCursor(previous);
-            return nullptr;
-        }
+        if (!document) return nullptr;
+        NewDocumentGuard guard(document);
         if (show) {
             document->Init(kind.language);
             document->SetIcon(Icon(kind.icon));
         } else {
             document->tBox().held = true;
         }
-        if (!document->LoadFile(path)) {
-            SetCursor(previous);
-            DestroyWindow(document->Handle());
-            return nullptr;
-        }
+        if (!document->LoadFile(path)) return nullptr;
+        guard.Keep();
         PumpPendingMessages();
-        SetCursor(previous);
     } else if (show && !IsWindowVisible(document->Handle())) {
         document->Init(kind.language);
         document->SetIcon(Icon(kind.icon));
@@ -227,26 +253,21 @@ tintpad::TintpadWindow* clsDocuments::GetFile_Saved(const std::wstring& file) {
             if (CurrentPrompter().Message(main_.Handle(), L"Must save file before proceeding\r\nSave " + file + L" ?",
                                           kProgramTitle, MB_YESNO | MB_ICONQUESTION) == IDNO)
                 return nullptr;
-            open->SaveFile();
+            // The add-in is promised a saved file: a save that failed gives it none.
+            if (!open->SaveFile()) return nullptr;
         }
         open->tBox().held = true;
         return &open->tBox();
     }
-    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    WaitCursor wait;
     PumpPendingMessages();
     frmDocument* document = NewDocument();
-    if (!document) {
-        SetCursor(previous);
-        return nullptr;
-    }
+    if (!document) return nullptr;
+    NewDocumentGuard guard(document);
     document->tBox().held = true;
-    if (!document->LoadFile(file)) {
-        SetCursor(previous);
-        DestroyWindow(document->Handle());
-        return nullptr;
-    }
+    if (!document->LoadFile(file)) return nullptr;
+    guard.Keep();
     PumpPendingMessages();
-    SetCursor(previous);
     return &document->tBox();
 }
 
@@ -254,7 +275,13 @@ void clsDocuments::ReleaseForm(const std::wstring& file) {
     frmDocument* document = FindDocument(file);
     if (!document) return;
     if (!IsWindowVisible(document->Handle())) {
-        document->SaveFile();
+        if (!document->SaveFile()) {
+            // The add-in's changes could not be saved: they go to the user instead of away.
+            document->tBox().held = false;
+            ShowWindow(document->Handle(), SW_SHOW);
+            SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
+            return;
+        }
         DestroyWindow(document->Handle());
         PumpPendingMessages();
         return;
@@ -279,15 +306,21 @@ void clsDocuments::PresentToUser(const std::wstring& file, long line) {
 }
 
 void clsDocuments::SaveAllFiles() {
-    for (auto& document : documents_)
-        if (document->tBox().Dirty()) document->SaveFile();
+    std::vector<std::shared_ptr<frmDocument*>> lifelines;
+    for (auto& document : documents_) lifelines.push_back(document->Lifeline());
+    for (const auto& lifeline : lifelines)
+        if (frmDocument* document = *lifeline; document && document->tBox().Dirty()) document->SaveFile();
 }
 
 bool clsDocuments::UnloadAll() {
     std::vector<HWND> windows;
     for (auto& document : documents_) windows.push_back(document->Handle());
-    for (HWND window : windows)
-        if (IsWindow(window)) SendMessageW(window, WM_CLOSE, 0, 0);
+    for (HWND window : windows) {
+        if (!IsWindow(window)) continue;
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        // Cancel, or a save that failed, keeps the window: everything after it stays too.
+        if (IsWindow(window)) return false;
+    }
     return true;
 }
 

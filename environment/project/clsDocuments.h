@@ -46,6 +46,8 @@ public:
     frmDocument* FindDocument(const std::wstring& path);
     // The code document that holds the editor, or null.
     frmDocument* DocumentOf(const tintpad::TintpadWindow* editor) const;
+    // Closes every code document; false when one stays open (the user cancelled its save
+    // question, or its save failed), and then the documents after it stay open too.
     bool UnloadAll();
     void ApplyDefaults();
     void CheckToReloadFiles();
@@ -68,7 +70,6 @@ public:
     HWND MdiClient() override;
     void SetActiveForm(HWND window) override;
     void DocumentClosed(frmDocument& document) override;
-    void RunSave() override;
     HICON Icon(const std::wstring& key) override;
 
 private:

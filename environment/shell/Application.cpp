@@ -9,6 +9,7 @@
 #include "shell/CommonDialog.h"
 #include "shell/ErrorReporter.h"
 #include "shell/EventLog.h"
+#include "shell/MessageRouting.h"
 #include "shell/Settings.h"
 #include "shell/WindowPlumbing.h"
 
@@ -118,7 +119,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
         [&] {
             main_ = std::make_unique<frmMain>();
             if (!main_->Load(instance)) throw QuillonError(5, L"The main window could not be created");
-            main_->onUnload = [this] { UnloadAll(); };
+            main_->onUnload = [this] { return UnloadAll(); };
             created.push_back(L"frmMain");
             documents_ = std::make_unique<clsDocuments>(*main_);
             documents_->openProject = [this](const std::wstring& path) {
@@ -228,24 +229,34 @@ void QuillonApplication::Start() {
 int QuillonApplication::MessageLoop() {
     MSG message;
     while (main_ && main_->Handle() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (main_ && main_->Handle() && main_->ClientWindow() && TranslateMDISysAccel(main_->ClientWindow(), &message))
-            continue;
-        if (main_ && main_->Handle() && TranslateAcceleratorW(main_->Handle(), main_->Accelerators(), &message)) continue;
+        if (PreTranslate(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     return 0;
 }
 
-void QuillonApplication::UnloadAll() {
+bool QuillonApplication::PreTranslate(MSG& message) {
+    return RouteBeforeDispatch(main_.get(), {search_ ? search_->Handle() : nullptr}, message);
+}
+
+bool QuillonApplication::UnloadAll() {
+    bool documentsClosed = true;
     RunGuarded(kModule, L"Sub UnloadAll", {
         [&] {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             PumpPendingMessages();
         },
         [&] {
-            if (documents_) documents_->UnloadAll();
+            if (documents_) documentsClosed = documents_->UnloadAll();
         },
+    });
+    if (!documentsClosed) {
+        // The user cancelled a save question (or a save failed): the program goes on.
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        return false;
+    }
+    RunGuarded(kModule, L"Sub UnloadAll", {
         [&] { UnloadAddInHost(); },
         [&] {
             if (draw_) DestroyWindow(draw_);
@@ -264,4 +275,5 @@ void QuillonApplication::UnloadAll() {
             documents_.reset();
         },
     });
+    return true;
 }

@@ -34,7 +34,12 @@ public:
     void Main(HINSTANCE instance, const std::wstring& rawCommandLine);
     // Pumps messages until the main window is gone; returns the exit code.
     int MessageLoop();
-    void UnloadAll();
+    // What the message loop does with a message before dispatching it (shortcuts, dialog
+    // keys of modeless windows); true when it was taken. Tests run it on their own loops.
+    bool PreTranslate(MSG& message);
+    // False when a document stays open (its save question was cancelled or its save
+    // failed): shutdown stops there and the program goes on.
+    bool UnloadAll();
 
     void ParseCommandLine();
     // The start-page flow (when the command line names nothing).

@@ -57,3 +57,11 @@ std::wstring Trim(const std::wstring& text) {
     while (last > first && text[last - 1] <= L' ') --last;
     return text.substr(first, last - first);
 }
+
+std::wstring AsSentence(std::wstring text) {
+    text = Trim(text);
+    if (text.empty()) return text;
+    text[0] = static_cast<wchar_t>(towupper(text[0]));
+    if (text.back() != L'.' && text.back() != L'?' && text.back() != L'!') text += L'.';
+    return text;
+}

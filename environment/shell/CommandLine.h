@@ -30,3 +30,5 @@ std::wstring VersionText(int major, int minor, int revision);
 std::wstring ToLower(std::wstring text);
 bool EqualsNoCase(const std::wstring& a, const std::wstring& b);
 std::wstring Trim(const std::wstring& text);
+// "the disk is full" gives "The disk is full.": a reason put into a message.
+std::wstring AsSentence(std::wstring text);

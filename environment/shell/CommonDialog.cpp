@@ -68,9 +68,10 @@ std::wstring FilterForWindows(const std::wstring& filter) {
 }
 
 std::wstring OpenDialog(const std::wstring& filter, const std::wstring& title, const std::wstring& folder,
-                        const std::wstring& proposed, bool keepFolder, HWND focusBack) {
+                        const std::wstring& proposed, bool keepFolder, HWND focusBack, DWORD filterIndex) {
     FileDialogRequest request = FileRequest(FileDialogRequest::Kind::Open, filter, title, folder);
     request.proposed = proposed;
+    request.filterIndex = filterIndex;
     request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | (keepFolder ? OFN_NOCHANGEDIR : 0);
     request.bufferSize = 255;
     const std::wstring chosen = CurrentPrompter().FileDialog(request);

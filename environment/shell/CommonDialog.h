@@ -13,8 +13,9 @@ void SetDialogOwner(HWND owner);
 // "Text files|*.txt|All|*.*" in Windows form ("|" added at the end when missing).
 std::wstring FilterForWindows(const std::wstring& filter);
 
+// filterIndex: the filter pair shown first, from 1.
 std::wstring OpenDialog(const std::wstring& filter, const std::wstring& title, const std::wstring& folder,
-                        const std::wstring& proposed, bool keepFolder, HWND focusBack = nullptr);
+                        const std::wstring& proposed, bool keepFolder, HWND focusBack = nullptr, DWORD filterIndex = 1);
 std::wstring OpenDialog_Multiple(const std::wstring& filter, const std::wstring& title, const std::wstring& folder,
                                  HWND focusBack = nullptr);
 // One full path per call from a raw selection, empty after the last.

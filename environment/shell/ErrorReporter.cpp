@@ -96,28 +96,44 @@ int ReportError(const std::wstring& module, const std::wstring& procedure, const
     return ErrorReporter::Instance().Report(module, procedure, error);
 }
 
+ErrorDetails DetailsOf(std::exception_ptr failure) {
+    ErrorDetails error;
+    error.source = L"Quillon";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QuillonError& quillon) {
+        error.number = quillon.Number();
+        error.text = quillon.Text();
+        error.source = quillon.Source();
+    } catch (const std::bad_alloc&) {
+        error.number = 7;
+        error.text = L"Out of memory";
+    } catch (const std::exception& other) {
+        error.number = 5;
+        const std::string what = other.what();
+        error.text = std::wstring(what.begin(), what.end());
+    } catch (...) {
+        error.number = 5;
+        error.text = L"Invalid procedure call or argument";
+    }
+    return error;
+}
+
+bool ReportWindowFailure(const std::wstring& module, std::exception_ptr failure) {
+    return ReportError(module, L"Sub WindowProc", DetailsOf(failure)) == kVerdictRetry;
+}
+
 StepsOutcome RunGuarded(const std::wstring& module, const std::wstring& procedure, std::initializer_list<Step> steps) {
     for (const Step& step : steps) {
         for (;;) {
             ErrorDetails error;
-            error.line = step.line;
             try {
                 step.run();
                 break;
-            } catch (const QuillonError& failure) {
-                error.number = failure.Number();
-                error.text = failure.Text();
-                error.source = failure.Source();
-            } catch (const std::bad_alloc&) {
-                error.number = 7;
-                error.text = L"Out of memory";
-                error.source = L"Quillon";
-            } catch (const std::exception& failure) {
-                error.number = 5;
-                const std::string what = failure.what();
-                error.text = std::wstring(what.begin(), what.end());
-                error.source = L"Quillon";
+            } catch (...) {
+                error = DetailsOf(std::current_exception());
             }
+            error.line = step.line;
             const int verdict = ReportError(module, procedure, error);
             if (verdict == kVerdictRetry) continue;
             if (verdict == kVerdictIgnore) break;

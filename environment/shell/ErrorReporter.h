@@ -85,3 +85,23 @@ enum class StepsOutcome { Completed, Left };
 // goes on with the next step, and any other verdict leaves (the operation then returns
 // what it has assigned so far).
 StepsOutcome RunGuarded(const std::wstring& module, const std::wstring& procedure, std::initializer_list<Step> steps);
+
+// What a caught exception tells the reporter.
+ErrorDetails DetailsOf(std::exception_ptr failure);
+
+// A window's message handler that failed, reported like a failing step; true when the
+// user asked to try the message again.
+bool ReportWindowFailure(const std::wstring& module, std::exception_ptr failure);
+
+// Runs one message of a window. No exception leaves a window procedure: a failing handler
+// reaches the reporter (retry runs it again) and the message then gets fallback's answer.
+template <typename Handle, typename Fallback>
+LRESULT GuardedMessage(const std::wstring& module, Handle&& handle, Fallback&& fallback) {
+    for (;;) {
+        try {
+            return handle();
+        } catch (...) {
+            if (!ReportWindowFailure(module, std::current_exception())) return fallback();
+        }
+    }
+}

@@ -31,12 +31,21 @@ std::wstring SystemPrompter::FileDialog(const FileDialogRequest& request) {
     dialog.lpstrTitle = request.title.c_str();
     dialog.lpstrInitialDir = request.folder.empty() ? nullptr : request.folder.c_str();
     dialog.Flags = request.flags | OFN_EXPLORER;
+    dialog.nFilterIndex = request.filterIndex;
     const BOOL chosen = request.kind == FileDialogRequest::Kind::Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!chosen) return L"";
-    // A multiple selection is the folder and the names, each ended by a NUL.
+    return SelectionFromBuffer(buffer.data(), buffer.size());
+}
+
+std::wstring SelectionFromBuffer(const wchar_t* buffer, size_t size) {
+    // Each part ends with a NUL, the whole with a second one.
     size_t end = 0;
-    while (end + 1 < buffer.size() && !(buffer[end] == L'\0' && buffer[end + 1] == L'\0')) ++end;
-    return std::wstring(buffer.data(), end + 1 < buffer.size() ? end + 1 : end);
+    while (end < size && buffer[end] != L'\0') ++end;
+    while (end + 1 < size && buffer[end + 1] != L'\0') {
+        ++end;
+        while (end < size && buffer[end] != L'\0') ++end;
+    }
+    return std::wstring(buffer, end);
 }
 
 bool SystemPrompter::FontDialog(HWND owner, LOGFONTW& font) {

@@ -18,7 +18,12 @@ struct FileDialogRequest {
     std::wstring proposed;
     DWORD flags = 0;      // OFN_ flags
     size_t bufferSize = 256;
+    DWORD filterIndex = 1;  // the filter pair shown first, from 1
 };
+
+// What a file dialog's buffer holds, as the prompter returns it: a path without any NUL,
+// or for several files the folder and the names separated by NULs (no NUL at the end).
+std::wstring SelectionFromBuffer(const wchar_t* buffer, size_t size);
 
 class Prompter {
 public:

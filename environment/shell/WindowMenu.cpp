@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "shell/DocumentWindow.h"
 
-std::wstring AfterFirstSpace(const std::wstring& caption) {
-    const size_t space = caption.find(L' ');
-    return space == std::wstring::npos ? std::wstring() : caption.substr(space + 1);
-}
+namespace {
 
 std::wstring TextOf(HWND window) {
     wchar_t text[512] = {};
@@ -48,10 +45,10 @@ void mdlWindowMenu::CreateWindowMenu(bool show) {
     }
     if (entries.size() > 1) {
         int position = 0;
-        for (const std::wstring& caption : windows_.StackingCaptions()) {
+        for (HWND stacked : windows_.StackingWindows()) {
             ++position;
             for (Entry& entry : entries)
-                if (entry.window.caption == caption && entry.stacking == 0) {
+                if (entry.window.window == stacked) {
                     entry.stacking = position;
                     break;
                 }
@@ -64,7 +61,9 @@ void mdlWindowMenu::CreateWindowMenu(bool show) {
     }
     if (show) menus_.SetVisible(L"mnuWindowSep", !entries.empty());
     const size_t shown = std::min<size_t>(entries.size(), 9);
+    listed_.clear();
     for (size_t i = 0; i < shown; ++i) {
+        listed_.push_back(entries[i].window.window);
         MenuItem* item = menus_.Find(L"mnuWindowEl", static_cast<int>(i));
         if (!item) continue;
         const std::wstring caption = L"&" + std::to_wstring(i + 1) + L" " + entries[i].window.caption;
@@ -81,9 +80,11 @@ void mdlWindowMenu::CreateWindowMenu(bool show) {
     building_ = false;
 }
 
-HWND mdlWindowMenu::WindowWithCaption(const std::wstring& caption, const std::wstring* tag) {
-    for (const DocWindow& window : windows_.TaggedWindows())
-        if (window.caption == caption && (!tag || window.tag == *tag)) return window.window;
+HWND mdlWindowMenu::ListedWindow(size_t index) {
+    if (index >= listed_.size()) return nullptr;
+    const HWND window = listed_[index];
+    for (const DocWindow& open : windows_.TaggedWindows())
+        if (open.window == window) return window;
     return nullptr;
 }
 
@@ -91,13 +92,15 @@ HWND mdlWindowMenu::FindFormFromWindowMenu(int index) {
     if (index < 0 || index >= 10) return nullptr;
     MenuItem* item = menus_.Find(L"mnuWindowEl", index);
     if (!item || !item->visible) return nullptr;
-    std::wstring caption = item->caption;
-    if (caption.size() > 3 && caption[0] == L'&' && iswdigit(caption[1]) && caption[2] == L' ') caption = caption.substr(3);
-    return WindowWithCaption(caption, nullptr);
+    return ListedWindow(static_cast<size_t>(index));
 }
 
 void mdlWindowMenu::WhenClickOnWindowMenu(int index) {
-    if (HWND window = FindFormFromWindowMenu(index)) windows_.BringToTop(window);
+    if (HWND window = FindFormFromWindowMenu(index)) {
+        windows_.BringToTop(window);
+        // A code document puts its cursor back on its line.
+        if (DocumentWindow* document = DocumentOf(window)) document->GoBackToCurrentLine();
+    }
     CreateWindowMenu(true);
 }
 
@@ -105,7 +108,7 @@ HWND mdlWindowMenu::GetActiveForm() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         MenuItem* first = menus_.Find(L"mnuWindowEl", 0);
         if (!first || !first->visible || first->caption.empty()) return nullptr;
-        if (HWND window = WindowWithCaption(AfterFirstSpace(first->caption), nullptr)) return window;
+        if (HWND window = ListedWindow(0)) return window;
         if (attempt == 0) CreateWindowMenu(false);
     }
     return nullptr;
@@ -115,7 +118,10 @@ HWND mdlWindowMenu::FindFirstForm(const std::wstring& tag) {
     for (int i = 0; i < 10; ++i) {
         MenuItem* item = menus_.Find(L"mnuWindowEl", i);
         if (!item || !item->visible) continue;
-        if (HWND window = WindowWithCaption(AfterFirstSpace(item->caption), &tag)) return window;
+        HWND window = ListedWindow(static_cast<size_t>(i));
+        if (!window) continue;
+        for (const DocWindow& open : windows_.TaggedWindows())
+            if (open.window == window && open.tag == tag) return window;
     }
     return nullptr;
 }
@@ -137,13 +143,13 @@ std::vector<DocWindow> MainWindowSource::TaggedWindows() {
     return found;
 }
 
-std::vector<std::wstring> MainWindowSource::StackingCaptions() {
-    std::vector<std::wstring> captions;
+std::vector<HWND> MainWindowSource::StackingWindows() {
+    std::vector<HWND> windows;
     HWND client = FindWindowExW(main_, nullptr, L"MDIClient", nullptr);
-    if (!client) return captions;
-    for (HWND child = GetWindow(client, GW_CHILD); child && captions.size() < 100; child = GetWindow(child, GW_HWNDNEXT))
-        captions.push_back(TextOf(child));
-    return captions;
+    if (!client) return windows;
+    for (HWND child = GetWindow(client, GW_CHILD); child && windows.size() < 100; child = GetWindow(child, GW_HWNDNEXT))
+        windows.push_back(child);
+    return windows;
 }
 
 void MainWindowSource::BringToTop(HWND window) {

@@ -21,8 +21,8 @@ public:
     virtual ~WindowSource() = default;
     // Visible child windows with a tag, at most 101.
     virtual std::vector<DocWindow> TaggedWindows() = 0;
-    // Captions of the MDI client's children from the top of the stacking order, at most 100.
-    virtual std::vector<std::wstring> StackingCaptions() = 0;
+    // The MDI client's children from the top of the stacking order, at most 100.
+    virtual std::vector<HWND> StackingWindows() = 0;
     virtual void BringToTop(HWND window) = 0;
 };
 
@@ -37,10 +37,14 @@ public:
     HWND FindFirstForm(const std::wstring& tag);
 
 private:
-    HWND WindowWithCaption(const std::wstring& caption, const std::wstring* tag);
+    // The window listed at that place, when it is still an open document window.
+    HWND ListedWindow(size_t index);
 
     MenuModel& menus_;
     WindowSource& windows_;
+    // The windows the items name, in item order: commands reach a window by its handle,
+    // never by its caption (two documents may carry the same one).
+    std::vector<HWND> listed_;
     bool building_ = false;
 };
 
@@ -54,7 +58,7 @@ public:
     explicit MainWindowSource(HWND main) : main_(main) {}
     void SetMainWindow(HWND main) { main_ = main; }
     std::vector<DocWindow> TaggedWindows() override;
-    std::vector<std::wstring> StackingCaptions() override;
+    std::vector<HWND> StackingWindows() override;
     void BringToTop(HWND window) override;
 
 private:

@@ -14,6 +14,8 @@
 #include "shell/MainMenuTree.h"
 #include "shell/Prompter.h"
 #include "shell/Settings.h"
+#include "shell/ShortcutKeys.h"
+#include "shell/WindowPlace.h"
 #include "shell/WindowPlumbing.h"
 
 namespace {
@@ -75,7 +77,8 @@ bool RegisterClasses(HINSTANCE instance) {
     frame.hIcon = LoadIconW(instance, L"ApplicationIcon");
     if (!frame.hIcon) frame.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    // The face colour shows through the flat toolbar; the MDI client paints its own.
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     frame.lpszClassName = kClassName;
     WNDCLASSEXW docking{};
     docking.cbSize = sizeof docking;
@@ -225,13 +228,28 @@ void frmMain::Layout() {
     MoveWindow(client_, left, top, right - left, bottom - top, TRUE);
 }
 
+bool frmMain::TranslateShortcut(MSG& message) {
+    if (client_ && TranslateMDISysAccel(client_, &message)) return true;
+    if (FocusUsesKey(message)) return false;
+    return accelerators_ && TranslateAcceleratorW(window_, accelerators_, &message);
+}
+
 void frmMain::RestorePlacement() {
     const SettingsStore& settings = SettingsStore::Instance();
-    const long left = settings.GetLong(L"Settings", L"MainLeft", 1000);
-    const long top = settings.GetLong(L"Settings", L"MainTop", 1000);
-    const long width = settings.GetLong(L"Settings", L"MainWidth", 6500);
-    const long height = settings.GetLong(L"Settings", L"MainHeight", 6500);
-    MoveWindow(window_, left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel, TRUE);
+    RECT work{0, 0, 1024, 768};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT fallback = FirstStartPlace(work);
+    const bool stored = !settings.GetString(L"Settings", L"MainWidth").empty();
+    RECT place = fallback;
+    if (stored) {
+        const long left = settings.GetLong(L"Settings", L"MainLeft", 1000) / kTwipsPerPixel;
+        const long top = settings.GetLong(L"Settings", L"MainTop", 1000) / kTwipsPerPixel;
+        const long width = settings.GetLong(L"Settings", L"MainWidth", 6500) / kTwipsPerPixel;
+        const long height = settings.GetLong(L"Settings", L"MainHeight", 6500) / kTwipsPerPixel;
+        place = RECT{left, top, left + width, top + height};
+    }
+    place = ReachablePlace(place, work, fallback);
+    MoveWindow(window_, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
 void frmMain::SavePlacement() {
@@ -302,8 +320,12 @@ void frmMain::SetActiveForm(HWND window) {
     settingActive_ = true;
     HWND target = window ? window : GetActiveForm();
     if (target) {
-        if (DocumentWindow* document = DocumentOf(target)) document->FocusContent(target);
-        else SetFocus(target);
+        if (DocumentWindow* document = DocumentOf(target)) {
+            document->ShowStatus();
+            document->FocusContent(target);
+        } else {
+            SetFocus(target);
+        }
     }
     PumpPendingMessages();
     settingActive_ = false;
@@ -470,10 +492,8 @@ void frmMain::SaveAs() {
     GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring name =
         mdlCommonDialog::SaveDialog(L"All files (*.*)|*.*", L"Save file as...", folder, document->FileName(), active);
-    if (!name.empty()) {
-        document->SaveAs(name);
-        if (tag == L"doc") SetWindowTextW(active, ExtractFilename(name).c_str());
-    }
+    // The document renames itself only when the save worked.
+    if (!name.empty()) document->SaveAs(name);
     SetCursor(previous);
 }
 
@@ -481,18 +501,18 @@ void frmMain::OnClose() {
     if (closing_) return;
     closing_ = true;
     SavePlacement();
-    if (onUnload) onUnload();
+    if (onUnload && !onUnload()) {
+        closing_ = false;  // a document stays open: so does the program
+        return;
+    }
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
 LRESULT CALLBACK frmMain::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* self = reinterpret_cast<frmMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefFrameProcW(window, nullptr, message, w, l);
-    try {
-        return self->Handle(message, w, l);
-    } catch (...) {
-        return DefFrameProcW(window, self->client_, message, w, l);
-    }
+    return GuardedMessage(L"frmMain", [&] { return self->Handle(message, w, l); },
+                          [&] { return message == WM_CLOSE ? 0 : DefFrameProcW(window, self->client_, message, w, l); });
 }
 
 LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {

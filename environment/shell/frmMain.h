@@ -30,6 +30,9 @@ public:
     HWND Handle() const { return window_; }
     HWND ClientWindow() const { return client_; }
     HACCEL Accelerators() const { return accelerators_; }
+    // The main window's part of the message loop: MDI keys and the menu shortcuts, except
+    // the keys the focused window edits with. True when the message was taken.
+    bool TranslateShortcut(MSG& message);
     MenuModel& Menus() { return menus_; }
     MenuModel& Popups() { return popups_; }
     clsMRUList& RecentFiles() { return mru_; }
@@ -48,8 +51,8 @@ public:
     void SetStatusText(const std::wstring& text, HICON picture = nullptr);
     std::wstring StatusText() const;
     void SavePlacement();
-    // Called by the program's shutdown; set by Main.
-    std::function<void()> onUnload;
+    // The program's shutdown, set by Main; false keeps the program running.
+    std::function<bool()> onUnload;
     // Whether a project is open (the project component answers once it exists).
     std::function<bool()> isProjectOpen = [] { return false; };
     // Shows the tip window (Help > Tips).

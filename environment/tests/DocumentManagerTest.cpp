@@ -1,5 +1,5 @@
 // Code documents through the document manager, with real windows and files.
-#include "ShellTestSupport.h"
+#include "DocumentTestSupport.h"
 
 #include <fstream>
 #include <memory>
@@ -12,67 +12,6 @@
 #include "shell/WindowMenu.h"
 #include "shell/frmMain.h"
 
-namespace {
-
-std::wstring TempFile(const std::wstring& name, const std::string& content) {
-    const std::wstring path = TempPath(name);
-    std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
-    out << content;
-    return path;
-}
-
-std::wstring Caption(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-void Pump() {
-    MSG message;
-    for (int i = 0; i < 3; ++i) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(60);
-    }
-}
-
-void SetWriteTime(const std::wstring& path, int secondsLater) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    FILETIME time{};
-    GetFileTime(file, nullptr, nullptr, &time);
-    ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
-    value.QuadPart += static_cast<ULONGLONG>(secondsLater) * 10000000ULL;
-    time.dwLowDateTime = value.LowPart;
-    time.dwHighDateTime = value.HighPart;
-    SetFileTime(file, nullptr, nullptr, &time);
-    CloseHandle(file);
-}
-
-class Documents : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        main = std::make_unique<frmMain>();
-        ASSERT_TRUE(main->Load(GetModuleHandleW(nullptr)));
-        ShowWindow(main->Handle(), SW_SHOW);
-        documents = std::make_unique<clsDocuments>(*main);
-    }
-    void TearDown() override {
-        documents.reset();
-        main.reset();
-        for (const auto& path : files) DeleteFileW(path.c_str());
-        ShellTest::TearDown();
-    }
-    std::wstring File(const std::wstring& name, const std::string& content) {
-        files.push_back(TempFile(name, content));
-        return files.back();
-    }
-    std::unique_ptr<frmMain> main;
-    std::unique_ptr<clsDocuments> documents;
-    std::vector<std::wstring> files;
-};
-
-}  // namespace
 
 TEST(DocumentRules, KindsAndRelativePaths) {
     struct KindCase { const wchar_t* path; int language; const wchar_t* icon; bool colour; };
@@ -196,7 +135,8 @@ TEST_F(Documents, TextFilesOpenWithoutColouringAndFailuresAreReported) {
     EXPECT_TRUE(reinterpret_cast<HICON>(SendMessageW(document->Handle(), WM_GETICON, ICON_SMALL, 0)));
     EXPECT_EQ(documents->OpenExternalFile(path + L".missing"), nullptr);
     ASSERT_FALSE(prompter.shown.empty());
-    EXPECT_EQ(prompter.shown.back().text, L"Can not load " + path + L".missing\r\nSomebody else is using it?");
+    EXPECT_EQ(prompter.shown.back().text,
+              L"Can not load " + path + L".missing\r\nSomebody else is using it?\r\n\r\nThe file does not exist.");
 }
 
 TEST_F(Documents, StatusTextsTheEditMenuAndClosing) {
@@ -250,7 +190,7 @@ TEST_F(Documents, SearchAndReplace) {
     std::vector<std::wstring> statuses;
     frmSearch search([&](const std::wstring& text) { statuses.push_back(text); });
     ASSERT_TRUE(search.Create(main->Handle()));
-    search.InitDialog(&document->tBox(), document, false);
+    search.InitDialog(*document, false);
     wchar_t caption[64] = {};
     GetWindowTextW(search.Handle(), caption, 64);
     EXPECT_STREQ(caption, L"Search and replace");
@@ -303,6 +243,7 @@ TEST_F(Documents, OpenAsksForAFileAndKeepsTheRecentList) {
     ASSERT_TRUE(documents->OpenExternalFile(L""));
     ASSERT_EQ(prompter.fileDialogs.size(), 1u);
     EXPECT_EQ(prompter.fileDialogs[0].title, L"Open a file");
+    EXPECT_EQ(prompter.fileDialogs[0].filterIndex, 2u);  // source files first
     RecentFileList recent(PrivateIni(ini), L"UserFiles");
     EXPECT_EQ(recent.Files(), (std::vector<std::wstring>{path}));
     EXPECT_EQ(documents->OpenExternalFile(L""), nullptr);  // nothing chosen
@@ -313,5 +254,10 @@ TEST_F(Documents, OpenAsksForAFileAndKeepsTheRecentList) {
     EXPECT_EQ(files.size(), 10u);
     EXPECT_EQ(files[0], L"c:\\F5.CPP");
     EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::wstring& f) { return f == L"C:\\f5.cpp"; }), 0);
+    // Any path survives, also one the code page has no characters for.
+    const std::wstring foreign = L"C:\\\x10C\x65E5\x672C\\\x0444\x0430\x0439\x043B.cpp";
+    recent.Add(foreign);
+    EXPECT_EQ(RecentFileList(PrivateIni(ini), L"UserFiles").Files().front(), foreign);
+    EXPECT_EQ(RecentFileList(PrivateIni(ini), L"UserFiles").Files()[1], L"c:\\F5.CPP");
     DeleteFileW(ini.c_str());
 }

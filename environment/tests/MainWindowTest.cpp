@@ -5,6 +5,7 @@
 
 #include "shell/DocumentWindow.h"
 #include "shell/WindowMenu.h"
+#include "shell/WindowPlace.h"
 #include "shell/frmMain.h"
 
 namespace {
@@ -15,9 +16,15 @@ public:
     int editUpdates = 0, saves = 0;
     void ExecuteMenuCommand(const std::wstring& command) override { commands.push_back(command); }
     void UpdateEditMenu(MenuModel&) override { ++editUpdates; }
-    void Save() override { ++saves; }
+    bool Save() override {
+        ++saves;
+        return true;
+    }
     std::wstring FileName() const override { return L"C:\\src\\old.cpp"; }
-    void SaveAs(const std::wstring& name) override { savedAs = name; }
+    bool SaveAs(const std::wstring& name) override {
+        savedAs = name;
+        return true;
+    }
     std::wstring savedAs;
 };
 
@@ -177,7 +184,69 @@ TEST_F(MainWindow, PlacementIsSavedInTwipsButNotWhenMinimised) {
     EXPECT_EQ(settings.GetLong(L"Settings", L"MainLeft", 0), 300);
 }
 
-TEST_F(MainWindow, SaveAsAsksForANameAndRenamesTheCodeWindow) {
+TEST_F(MainWindow, TheFirstStartTakesMostOfTheScreenAndAStoredPlaceComesBack) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT place;
+    GetWindowRect(main->Handle(), &place);
+    EXPECT_GE(place.right - place.left, (work.right - work.left) * 8 / 10);
+    EXPECT_GE(place.bottom - place.top, (work.bottom - work.top) * 8 / 10);
+    MoveWindow(main->Handle(), 20, 30, 600, 400, TRUE);
+    main->SavePlacement();
+    frmMain again;
+    ASSERT_TRUE(again.Load(GetModuleHandleW(nullptr)));
+    GetWindowRect(again.Handle(), &place);
+    EXPECT_EQ(place.left, 20);
+    EXPECT_EQ(place.right - place.left, 600);
+}
+
+TEST(WindowPlace, StoredPlacesAUserCannotReachGiveWayToTheFallback) {
+    const RECT work{0, 0, 1280, 994}, fallback = FirstStartPlace(work);
+    EXPECT_EQ(fallback.left, 64);
+    EXPECT_EQ(fallback.right, 1216);
+    struct Case {
+        RECT stored;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {{100, 100, 900, 700}, {100, 100, 900, 700}},       // as stored
+        {{0, 0, 0, 0}, fallback},                           // no size
+        {{100, 100, 50, 60}, fallback},                     // negative size
+        {{-5000, -5000, -4000, -4200}, fallback},           // far off the screen
+        {{100, 2000, 900, 2600}, fallback},                 // below it
+        {{0, 0, 3000, 2000}, {0, 0, 1280, 994}},            // larger than the screen: fits it
+        {{-700, 100, 100, 600}, {-700, 100, 100, 600}},     // partly off, still reachable
+    };
+    for (const Case& c : cases) {
+        const RECT got = ReachablePlace(c.stored, work, fallback);
+        EXPECT_TRUE(got.left == c.expected.left && got.top == c.expected.top && got.right == c.expected.right &&
+                    got.bottom == c.expected.bottom)
+            << c.stored.left << "," << c.stored.top << " gave " << got.left << "," << got.top << "," << got.right << ","
+            << got.bottom;
+    }
+}
+
+namespace {
+int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+}  // namespace
+
+// The caption buttons of document windows are drawn with Marlett; without it they show
+// as letters.
+TEST(Fonts, TheCaptionButtonFontIsThere) {
+    LOGFONTW wanted{};
+    wcscpy(wanted.lfFaceName, L"Marlett");
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, NoteFont, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MainWindow, SaveAsAsksForANameAndHandsItToTheDocument) {
     HWND code = AddDocument(L"old.cpp", L"doc");
     main->SetActiveForm(code);
     prompter.fileAnswers = {L"C:\\src\\renamed.cpp"};
@@ -186,9 +255,6 @@ TEST_F(MainWindow, SaveAsAsksForANameAndRenamesTheCodeWindow) {
     EXPECT_EQ(prompter.fileDialogs[0].title, L"Save file as...");
     EXPECT_EQ(prompter.fileDialogs[0].proposed, L"C:\\src\\old.cpp");
     EXPECT_EQ(DocumentFor(code).savedAs, L"C:\\src\\renamed.cpp");
-    wchar_t caption[64] = {};
-    GetWindowTextW(code, caption, 64);
-    EXPECT_STREQ(caption, L"renamed.cpp");
 }
 
 TEST_F(MainWindow, TheMenuImageListHasEveryKey) {

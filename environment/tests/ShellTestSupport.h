@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     int beeps = 0;
     std::vector<FileDialogRequest> fileDialogs;
     std::deque<std::wstring> fileAnswers;
+    // Runs before a message is answered (a test can throw from it, as a failure inside
+    // the operation that asks would).
+    std::function<void(const std::wstring& text)> onMessage;
 
     std::wstring FileDialog(const FileDialogRequest& request) override {
         fileDialogs.push_back(request);
@@ -44,6 +48,7 @@ public:
 
     int Message(HWND, const std::wstring& text, const std::wstring& caption, UINT flags) override {
         shown.push_back({text, caption, flags});
+        if (onMessage) onMessage(text);
         if (answers.empty()) return IDOK;
         const int answer = answers.front();
         answers.pop_front();

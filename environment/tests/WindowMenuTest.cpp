@@ -7,10 +7,10 @@ namespace {
 class FakeWindows final : public WindowSource {
 public:
     std::vector<DocWindow> windows;
-    std::vector<std::wstring> stacking;
+    std::vector<HWND> stacking;
     HWND broughtToTop = nullptr;
     std::vector<DocWindow> TaggedWindows() override { return windows; }
-    std::vector<std::wstring> StackingCaptions() override { return stacking; }
+    std::vector<HWND> StackingWindows() override { return stacking; }
     void BringToTop(HWND window) override { broughtToTop = window; }
 };
 
@@ -33,7 +33,7 @@ protected:
 TEST_F(WindowList, ShowsNineInStackingOrderAndTheFirstIsActive) {
     for (int i = 0; i < 10; ++i) {
         windows.windows.push_back({Fake(i), L"file" + std::to_wstring(i) + L".cpp", L"doc"});
-        windows.stacking.insert(windows.stacking.begin(), L"file" + std::to_wstring(i) + L".cpp");  // last is topmost
+        windows.stacking.insert(windows.stacking.begin(), Fake(i));  // last is topmost
     }
     list.CreateWindowMenu(true);
     EXPECT_EQ(menus.Find(L"mnuWindowEl", 0)->caption, L"&1 file9.cpp");
@@ -47,15 +47,19 @@ TEST_F(WindowList, ShowsNineInStackingOrderAndTheFirstIsActive) {
     EXPECT_EQ(windows.broughtToTop, Fake(8));
 }
 
-TEST_F(WindowList, SameCaptionsUseTheFirstWindowAndTagsAreFound) {
+TEST_F(WindowList, WindowsWithTheSameCaptionAreEachTheirOwnEntry) {
     windows.windows = {{Fake(1), L"same", L"doc"}, {Fake(2), L"same", L"form"}, {Fake(3), L"Project", L"prj"}};
-    windows.stacking = {L"same", L"same"};
+    windows.stacking = {Fake(2), Fake(1)};
     list.CreateWindowMenu(true);
-    EXPECT_EQ(list.FindFormFromWindowMenu(0), Fake(1));
-    EXPECT_EQ(list.FindFormFromWindowMenu(1), Fake(1));  // the first one found for the caption
+    EXPECT_EQ(list.GetActiveForm(), Fake(2));
+    EXPECT_EQ(list.FindFormFromWindowMenu(1), Fake(1));
+    EXPECT_EQ(list.FindFirstForm(L"doc"), Fake(1));
     EXPECT_EQ(list.FindFirstForm(L"form"), Fake(2));
     EXPECT_EQ(list.FindFirstForm(L"prj"), Fake(3));
     EXPECT_EQ(list.FindFirstForm(L"other"), nullptr);
+    // A window that has gone is no longer found, even before the list is rebuilt.
+    windows.windows.erase(windows.windows.begin() + 1);
+    EXPECT_EQ(list.FindFormFromWindowMenu(0), nullptr);
 }
 
 TEST_F(WindowList, NothingOpenMeansNoActiveDocument) {

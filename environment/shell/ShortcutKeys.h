@@ -1,0 +1,10 @@
+// Which window a key belongs to. The main menu's shortcuts are an accelerator table for
+// the whole program, but a key the focused window edits with (Del, Backspace, Ctrl+C, X,
+// V, A, Z, Y, Ctrl+Ins, Shift+Ins, Shift+Del) belongs to that window: typed into the Find
+// box it edits the Find box, typed into the editor it edits the text.
+#pragma once
+
+#include <windows.h>
+
+// True when the message is a key that the focused window takes itself.
+bool FocusUsesKey(const MSG& message);
