@@ -202,10 +202,14 @@ void frmMain::Layout() {
         top += bar.bottom - bar.top;
     }
     if (status_ && IsWindowVisible(status_)) {
-        SendMessageW(status_, WM_SIZE, 0, 0);
         RECT bar;
         GetWindowRect(status_, &bar);
-        bottom -= bar.bottom - bar.top;
+        const int height = bar.bottom - bar.top;
+        // Placed and repainted whole: the bar's own resize keeps its size grip where it
+        // was when the window is maximised.
+        MoveWindow(status_, 0, area.bottom - height, area.right, height, TRUE);
+        InvalidateRect(status_, nullptr, TRUE);
+        bottom -= height;
     }
     int left = 0, right = area.right;
     const int side = 160, band = 110;
