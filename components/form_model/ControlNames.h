@@ -20,7 +20,7 @@ bool IsCppIdentifier(std::string_view name);
 // otherwise its stem (wanted without trailing digits, or fallbackStem) with the smallest
 // number from 1 that is free: "cmd1", "cmd2", ...; "cmdOK" taken gives "cmdOK1".
 std::string UniqueControlName(const FormDocument& document, std::string_view wanted, std::string_view fallbackStem,
-                              ControlId except = kFormId);
+                              ControlId except = kNoControl);
 
 // The stem new controls of a kind are named from: the kind's prefix, "ax" for ActiveX.
 std::string NamePrefixForKind(std::string_view kindKey);

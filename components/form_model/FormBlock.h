@@ -19,6 +19,8 @@ namespace corvane {
 // property sets that name a deleted control stay harmless. The form's block is 0.
 using ControlId = std::uint32_t;
 inline constexpr ControlId kFormId = 0;
+// No block at all (where an id may be left out).
+inline constexpr ControlId kNoControl = 0xFFFFFFFFu;
 
 enum class LineRole : std::uint8_t {
     Begin,        // BeginForm / BeginControl (always line 0)

@@ -120,7 +120,7 @@ std::optional<ControlId> FormDocument::FindByName(std::string_view name) const {
 }
 
 bool FormDocument::NameTaken(std::string_view name, ControlId except) const {
-    if (except != kFormId && EqualsIgnoringCase(content_.form.Name(), name)) return true;
+    if (except != kFormId && content_.hasForm && EqualsIgnoringCase(content_.form.Name(), name)) return true;
     for (const FormBlock& control : content_.controls)
         if (control.Id() != except && EqualsIgnoringCase(control.Name(), name)) return true;
     return false;
@@ -184,10 +184,13 @@ void FormDocument::PruneSelection() {
 
 // ---- steps ----
 
-void FormDocument::BeginStep(std::string_view label) {
+void FormDocument::BeginStep(std::string_view label) { BeginStep(label, true); }
+
+void FormDocument::BeginStep(std::string_view label, bool gesture) {
     if (depth_++ > 0) return;
     step_.emplace();
     step_->label = std::string(label);
+    step_->gesture = gesture;
     step_->blobCountBefore = blobs_.Count();
     step_->selectionBefore = selection_;
     step_->dirtyBefore = Dirty();
@@ -273,7 +276,8 @@ void FormDocument::NoteProperty(ControlId id, std::string_view name, std::string
 void FormDocument::EndStep() {
     if (depth_ == 0) return;
     if (--depth_ > 0) {
-        Flush();
+        // Inside a gesture each operation is shown as it ends (a drag repaints as it goes).
+        if (depth_ == 1 && step_->gesture) Flush();
         return;
     }
     OpenStep step = std::move(*step_);
@@ -439,7 +443,7 @@ FileSystem& FormDocument::Files() const { return files_ ? *files_ : RealFileSyst
 
 EditStep::EditStep(FormDocument& document, std::string_view label)
     : document_(document), exceptions_(std::uncaught_exceptions()) {
-    document_.BeginStep(label);
+    document_.BeginStep(label, false);
 }
 
 EditStep::~EditStep() {

@@ -93,8 +93,8 @@ public:
     std::vector<ControlId> ControlIds() const;
     // A control by name, ignoring case as the runtime finds controls; none when absent.
     std::optional<ControlId> FindByName(std::string_view name) const;
-    // Whether a name is used by the form or by a control other than except (ignoring case).
-    bool NameTaken(std::string_view name, ControlId except) const;
+    // Whether a name is used by the form or a control other than except (ignoring case).
+    bool NameTaken(std::string_view name, ControlId except = kNoControl) const;
     const BlobTable& Blobs() const { return blobs_; }
     const LineStyle& Style() const { return style_; }
     const FormContent& Content() const { return content_; }
@@ -111,6 +111,8 @@ public:
     void SelectAll(bool select);
 
     // ---- steps ----
+    // A step the caller keeps open over a gesture; observers hear of each operation done
+    // inside it as it ends.
     void BeginStep(std::string_view label);
     // Ends a step; the outermost one goes into the history (when it changed anything).
     void EndStep();
@@ -159,8 +161,12 @@ public:
     const HelpLookup& Help() const { return help_; }
 
 private:
+    friend class EditStep;
+    void BeginStep(std::string_view label, bool gesture);
+
     struct OpenStep {
         std::string label;
+        bool gesture = false;  // opened by the caller around several operations
         std::unordered_map<ControlId, std::optional<FormBlock>> before;
         std::vector<ControlId> touched;
         std::optional<std::vector<ControlId>> orderBefore;

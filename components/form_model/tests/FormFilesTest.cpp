@@ -2,7 +2,6 @@
 // file system that fails at each step of a save, which must leave the old files alone.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -32,56 +31,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// Files in memory; each operation can be told to fail.
-class FakeFileSystem final : public FileSystem {
-public:
-    bool Exists(const std::filesystem::path& path) override { return files.count(path.generic_string()) != 0; }
-    bool Read(const std::filesystem::path& path, std::string& bytes, std::string& error) override {
-        const auto found = files.find(path.generic_string());
-        if (found == files.end()) {
-            error = "cannot open " + path.generic_string();
-            return false;
-        }
-        bytes = found->second;
-        return true;
-    }
-    bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error) override {
-        log.push_back("write " + path.filename().generic_string());
-        if (failWrite) {
-            // A full disk: part of the file is there.
-            files[path.generic_string()] = std::string(bytes.substr(0, bytes.size() / 2));
-            error = "disk full";
-            return false;
-        }
-        files[path.generic_string()] = std::string(bytes);
-        return true;
-    }
-    bool Replace(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error) override {
-        log.push_back("replace " + target.filename().generic_string());
-        if (failReplace) {
-            error = "access denied";
-            return false;
-        }
-        files[target.generic_string()] = files[source.generic_string()];
-        files.erase(source.generic_string());
-        return true;
-    }
-    bool Copy(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error) override {
-        log.push_back("copy " + source.filename().generic_string());
-        if (failCopy) {
-            error = "no room for the backup";
-            return false;
-        }
-        files[target.generic_string()] = files[source.generic_string()];
-        return true;
-    }
-    void Remove(const std::filesystem::path& path) override { files.erase(path.generic_string()); }
-
-    std::map<std::string, std::string> files;
-    std::vector<std::string> log;
-    bool failWrite = false, failReplace = false, failCopy = false;
 };
 
 // A change the saved text shows.
@@ -150,7 +99,7 @@ TEST(FormFiles, AFailingStepOfASaveLeavesTheOldFilesAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeFileSystem files;
+        MemoryFileSystem files;
         files.files["dir/frm.form"] = "old text";
         files.files["dir/frm.dtx"] = "old table";
         FormDocument document;
@@ -172,7 +121,7 @@ TEST(FormFiles, AFailingStepOfASaveLeavesTheOldFilesAlone) {
 }
 
 TEST(FormFiles, TheBlobTableIsWrittenBeforeTheText) {
-    FakeFileSystem files;
+    MemoryFileSystem files;
     FormDocument document;
     document.SetFileSystem(&files);
     LoadOrFail(document, SmallForm());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,56 @@ inline void LoadOrFail(FormDocument& document, const std::string& text, const st
     std::string error;
     ASSERT_TRUE(document.Load(text, blobs, blobsExist, error)) << error;
 }
+
+// Files in memory; each operation can be told to fail.
+class MemoryFileSystem final : public FileSystem {
+public:
+    bool Exists(const std::filesystem::path& path) override { return files.count(path.generic_string()) != 0; }
+    bool Read(const std::filesystem::path& path, std::string& bytes, std::string& error) override {
+        const auto found = files.find(path.generic_string());
+        if (found == files.end()) {
+            error = "cannot open " + path.generic_string();
+            return false;
+        }
+        bytes = found->second;
+        return true;
+    }
+    bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error) override {
+        log.push_back("write " + path.filename().generic_string());
+        if (failWrite) {
+            // A full disk: part of the file is there.
+            files[path.generic_string()] = std::string(bytes.substr(0, bytes.size() / 2));
+            error = "disk full";
+            return false;
+        }
+        files[path.generic_string()] = std::string(bytes);
+        return true;
+    }
+    bool Replace(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error) override {
+        log.push_back("replace " + target.filename().generic_string());
+        if (failReplace) {
+            error = "access denied";
+            return false;
+        }
+        files[target.generic_string()] = files[source.generic_string()];
+        files.erase(source.generic_string());
+        return true;
+    }
+    bool Copy(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error) override {
+        log.push_back("copy " + source.filename().generic_string());
+        if (failCopy) {
+            error = "no room for the backup";
+            return false;
+        }
+        files[target.generic_string()] = files[source.generic_string()];
+        return true;
+    }
+    void Remove(const std::filesystem::path& path) override { files.erase(path.generic_string()); }
+
+    std::map<std::string, std::string> files;
+    std::vector<std::string> log;
+    bool failWrite = false, failReplace = false, failCopy = false;
+};
 
 // Records every notification.
 struct ChangeLog {
