@@ -68,7 +68,7 @@ void TintpadWindow::MoveToLine(int line) {
         topLine_ = std::max(0, target - visible / 3);
         UpdateScrollBars();
         UpdateCaret();
-        if (window_) InvalidateRect(window_, nullptr, FALSE);
+        if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
     }
 }
 
@@ -109,7 +109,7 @@ void TintpadWindow::SetSelection(int startLine, int startColumn, int endLine, in
 }
 
 void TintpadWindow::Copy() {
-    if (NoSelection() || !OpenClipboard(window_)) return;
+    if (NoSelection() || !OpenClipboard(hwnd_)) return;
     const std::wstring text = SelText();
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
@@ -129,7 +129,7 @@ void TintpadWindow::Cut() {
 }
 
 void TintpadWindow::Paste() {
-    if (!OpenClipboard(window_)) return;
+    if (!OpenClipboard(hwnd_)) return;
     std::wstring text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
@@ -146,7 +146,7 @@ bool TintpadWindow::Undo() {
     if (!text_.Undo(&cursor)) return false;
     caret_ = anchor_ = text_.Clamp(cursor);
     AfterEdit();
-    if (window_) {
+    if (hwnd_) {
         EnsureCaretVisible();
         UpdateCaret();
     }
@@ -159,7 +159,7 @@ bool TintpadWindow::Redo() {
     if (!text_.Redo(&cursor)) return false;
     caret_ = anchor_ = text_.Clamp(cursor);
     AfterEdit();
-    if (window_) {
+    if (hwnd_) {
         EnsureCaretVisible();
         UpdateCaret();
     }
@@ -170,7 +170,7 @@ bool TintpadWindow::Redo() {
 void TintpadWindow::RefreshComplete() {
     colorizer_.Reset(text_.Lines());
     UpdateScrollBars();
-    if (window_) InvalidateRect(window_, nullptr, TRUE);
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 }  // namespace tintpad

@@ -26,7 +26,7 @@ bool TintpadWindow::RegisterClass(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = &TintpadWindow::Procedure;
+    windowClass.lpfnWndProc = &TintpadWindow::WindowProcedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
     windowClass.lpszClassName = kClassName;
@@ -34,14 +34,10 @@ bool TintpadWindow::RegisterClass(HINSTANCE instance) {
     return registered;
 }
 
-TintpadWindow* TintpadWindow::FromHandle(HWND window) {
-    return reinterpret_cast<TintpadWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 TintpadWindow::~TintpadWindow() {
-    if (window_ && IsWindow(window_)) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
+    if (hwnd_ && IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);  // the object goes first: its window hears nothing more
+        DestroyWindow(hwnd_);
     }
     if (font_) DeleteObject(font_);
 }
@@ -49,17 +45,17 @@ TintpadWindow::~TintpadWindow() {
 bool TintpadWindow::Create(HWND parent, const RECT& place, int id) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!RegisterClass(instance)) return false;
-    window_ = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                              place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-    if (!window_) return false;
+    if (!CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+                         place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this))
+        return false;
     SetFont(L"Courier New", 10, false, false, false);
     colorizer_.Reset(text_.Lines());
     return true;
 }
 
 void TintpadWindow::SetFont(const std::wstring& name, int pointSize, bool bold, bool italic, bool underline) {
-    HDC dc = GetDC(window_);
+    HDC dc = GetDC(hwnd_);
     const int height = -MulDiv(pointSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
     HFONT font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, 0, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, name.c_str());
@@ -73,22 +69,22 @@ void TintpadWindow::SetFont(const std::wstring& name, int pointSize, bool bold, 
     SIZE size{};
     GetTextExtentPoint32W(dc, L"M", 1, &size);
     SelectObject(dc, previous);
-    ReleaseDC(window_, dc);
+    ReleaseDC(hwnd_, dc);
     lineHeight_ = std::max<int>(metrics.tmHeight, 1);
     charWidth_ = std::max<int>(size.cx, 1);
     UpdateScrollBars();
-    if (window_) InvalidateRect(window_, nullptr, TRUE);
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void TintpadWindow::SetColorSyntax(bool on) {
     colorSyntax_ = on;
-    if (window_) InvalidateRect(window_, nullptr, FALSE);
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void TintpadWindow::SetLanguage(int code) {
     colorizer_.SetLanguage(code == 1 ? Language::Java : code == 2 ? Language::Basic : Language::Cpp);
     colorizer_.Reset(text_.Lines());
-    if (window_) InvalidateRect(window_, nullptr, FALSE);
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void TintpadWindow::SetText(const std::wstring& text) {
@@ -100,7 +96,7 @@ void TintpadWindow::SetText(const std::wstring& text) {
     topLine_ = scrollX_ = 0;
     wasDirty_ = false;
     UpdateScrollBars();
-    if (window_) InvalidateRect(window_, nullptr, TRUE);
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void TintpadWindow::SetDirty(bool dirty) {
@@ -115,7 +111,7 @@ std::wstring TintpadWindow::Line(int line) const {
 
 int TintpadWindow::VisibleLines() const {
     RECT client{};
-    if (window_) GetClientRect(window_, &client);
+    if (hwnd_) GetClientRect(hwnd_, &client);
     return std::max(1, static_cast<int>(client.bottom) / lineHeight_);
 }
 
@@ -213,7 +209,7 @@ void TintpadWindow::PaintLine(HDC dc, int line, int y, const RECT& client) {
 
 void TintpadWindow::Paint(HDC dc, const RECT& area) {
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd_, &client);
     HGDIOBJ previous = SelectObject(dc, font_);
     const int first = topLine_ + area.top / lineHeight_;
     const int last = std::min<int>(text_.LineCount() - 1, topLine_ + area.bottom / lineHeight_ + 1);
@@ -231,23 +227,23 @@ void TintpadWindow::ScrollToLine(int top) {
     topLine_ = std::clamp(top, 0, std::max(0, text_.LineCount() - 1));
     UpdateScrollBars();
     UpdateCaret();
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void TintpadWindow::UpdateScrollBars() {
-    if (!window_) return;
+    if (!hwnd_) return;
     SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, text_.LineCount() - 1,
                         static_cast<UINT>(VisibleLines()), topLine_, 0};
-    SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+    SetScrollInfo(hwnd_, SB_VERT, &vertical, TRUE);
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd_, &client);
     SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1000 * charWidth_,
                           static_cast<UINT>(client.right), scrollX_, 0};
-    SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
+    SetScrollInfo(hwnd_, SB_HORZ, &horizontal, TRUE);
 }
 
 void TintpadWindow::UpdateCaret() {
-    if (!window_ || GetFocus() != window_) return;
+    if (!hwnd_ || GetFocus() != hwnd_) return;
     SetCaretPos(XOf(caret_), (caret_.line - topLine_) * lineHeight_);
 }
 
@@ -257,7 +253,7 @@ void TintpadWindow::EnsureCaretVisible() {
     if (caret_.line < top) top = caret_.line;
     else if (caret_.line >= top + visible) top = caret_.line - visible + 1;
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd_, &client);
     const int x = XOf(caret_) + scrollX_;
     int scrollX = scrollX_;
     if (x - margin_ < scrollX) scrollX = std::max(0, x - margin_ - charWidth_ * 8);
@@ -266,7 +262,7 @@ void TintpadWindow::EnsureCaretVisible() {
         topLine_ = top;
         scrollX_ = scrollX;
         UpdateScrollBars();
-        InvalidateRect(window_, nullptr, FALSE);
+        InvalidateRect(hwnd_, nullptr, FALSE);
     }
 }
 
@@ -276,14 +272,14 @@ void TintpadWindow::MoveCaret(Position to, bool extend) {
     caret_ = text_.Clamp(to);
     if (!extend) anchor_ = caret_;
     text_.CloseUndoStep();
-    if (window_) {
+    if (hwnd_) {
         if (extend || hadSelection) {
-            InvalidateRect(window_, nullptr, FALSE);
+            InvalidateRect(hwnd_, nullptr, FALSE);
         } else if (oldLine != caret_.line) {
             RECT rows[2] = {{0, (oldLine - topLine_) * lineHeight_, 32767, (oldLine - topLine_ + 1) * lineHeight_},
                             {0, (caret_.line - topLine_) * lineHeight_, 32767, (caret_.line - topLine_ + 1) * lineHeight_}};
-            InvalidateRect(window_, &rows[0], FALSE);
-            InvalidateRect(window_, &rows[1], FALSE);
+            InvalidateRect(hwnd_, &rows[0], FALSE);
+            InvalidateRect(hwnd_, &rows[1], FALSE);
         }
         EnsureCaretVisible();
         UpdateCaret();
@@ -296,9 +292,9 @@ void TintpadWindow::AfterEdit() {
     const int linesBefore = static_cast<int>(colorizer_.LastUpdateLength());
     (void)linesBefore;
     if (text_.TakeChangedLines(&first, &last)) colorizer_.Update(text_.Lines(), first, last);
-    if (window_) {
+    if (hwnd_) {
         UpdateScrollBars();
-        InvalidateRect(window_, nullptr, FALSE);
+        InvalidateRect(hwnd_, nullptr, FALSE);
     }
     if (text_.Dirty() != wasDirty_) {
         wasDirty_ = text_.Dirty();
@@ -314,7 +310,7 @@ void TintpadWindow::ReplaceSelection(const std::wstring& text, EditKind kind) {
     else end = text_.Replace(from, to, text);
     caret_ = anchor_ = end;
     AfterEdit();
-    if (window_) {
+    if (hwnd_) {
         EnsureCaretVisible();
         UpdateCaret();
     }
@@ -509,18 +505,18 @@ void TintpadWindow::OnMouseDown(int x, int y, bool extend) {
     // document, whose handlers run pending messages, and a quick click's button-up may be
     // among them. It must find the drag started so that it can end it.
     selecting_ = true;
-    SetCapture(window_);
-    SetTimer(window_, kScrollTimer, 50, nullptr);
+    SetCapture(hwnd_);
+    SetTimer(hwnd_, kScrollTimer, 50, nullptr);
     preferredX_ = -1;
     MoveCaret(PositionAt(x, y), extend);
-    ::SetFocus(window_);
+    ::SetFocus(hwnd_);
 }
 
 void TintpadWindow::EndSelecting() {
     if (!selecting_) return;
     selecting_ = false;
-    KillTimer(window_, kScrollTimer);
-    if (GetCapture() == window_) ReleaseCapture();
+    KillTimer(hwnd_, kScrollTimer);
+    if (GetCapture() == hwnd_) ReleaseCapture();
 }
 
 void TintpadWindow::OnMouseMove(int x, int y, bool buttonDown) {
@@ -532,34 +528,13 @@ void TintpadWindow::OnMouseMove(int x, int y, bool buttonDown) {
     MoveCaret(PositionAt(x, y), true);
 }
 
-LRESULT CALLBACK TintpadWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TintpadWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    TintpadWindow* self = FromHandle(window);
-    if (!self) return DefWindowProcW(window, message, w, l);
-    for (;;) {
-        try {
-            return self->Handle(message, w, l);
-        } catch (...) {
-            // No exception crosses into the system: the host hears of it (its events run in
-            // here too), or it is kept as the last failure.
-            const bool retry = self->onFailure ? self->onFailure(std::current_exception()) : false;
-            if (!self->onFailure) ++self->failures_;
-            if (!retry) return 0;
-        }
-    }
-}
-
-LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT TintpadWindow::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window_, &paint);
+        HDC dc = BeginPaint(hwnd_, &paint);
         Paint(dc, paint.rcPaint);
-        EndPaint(window_, &paint);
+        EndPaint(hwnd_, &paint);
         return 0;
     }
     case WM_ERASEBKGND:
@@ -568,9 +543,9 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         UpdateScrollBars();
         return 0;
     case WM_SETFOCUS:
-        CreateCaret(window_, nullptr, 2, lineHeight_);
+        CreateCaret(hwnd_, nullptr, 2, lineHeight_);
         UpdateCaret();
-        ShowCaret(window_);
+        ShowCaret(hwnd_);
         if (events.gotFocus) events.gotFocus();
         return 0;
     case WM_KILLFOCUS:
@@ -595,7 +570,7 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         OnMouseMove(GET_X_LPARAM(l), GET_Y_LPARAM(l), (w & MK_LBUTTON) != 0);
         return 0;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(l) != window_) EndSelecting();
+        if (reinterpret_cast<HWND>(l) != hwnd_) EndSelecting();
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -608,7 +583,7 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             // Drag-select beyond the edges scrolls.
             POINT point;
             GetCursorPos(&point);
-            ScreenToClient(window_, &point);
+            ScreenToClient(hwnd_, &point);
             OnMouseMove(point.x, point.y, GetKeyState(VK_LBUTTON) < 0);
         }
         return 0;
@@ -621,7 +596,7 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_ALL;
-        GetScrollInfo(window_, SB_VERT, &info);
+        GetScrollInfo(hwnd_, SB_VERT, &info);
         int top = topLine_;
         switch (LOWORD(w)) {
         case SB_LINEUP: --top; break;
@@ -641,7 +616,7 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_ALL;
-        GetScrollInfo(window_, SB_HORZ, &info);
+        GetScrollInfo(hwnd_, SB_HORZ, &info);
         int x = scrollX_;
         switch (LOWORD(w)) {
         case SB_LINELEFT: x -= charWidth_; break;
@@ -655,17 +630,11 @@ LRESULT TintpadWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         scrollX_ = std::max(0, x);
         UpdateScrollBars();
         UpdateCaret();
-        InvalidateRect(window_, nullptr, FALSE);
+        InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     }
-    case WM_NCDESTROY: {
-        HWND window = window_;
-        window_ = nullptr;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        return DefWindowProcW(window, message, w, l);
-    }
     default:
-        return DefWindowProcW(window_, message, w, l);
+        return DefWindowProcW(hwnd_, message, w, l);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SyntaxColorizer.h"
+#include "quil/QuilBoundWindow.h"
 #include "TextBuffer.h"
 #include "TextFile.h"
 #include "TextSearch.h"
@@ -42,18 +43,15 @@ struct EditorEvents {
     std::function<void()> dirty;
 };
 
-class TintpadWindow {
+class TintpadWindow : public QuilBoundWindow<TintpadWindow> {
 public:
     static bool RegisterClass(HINSTANCE instance);
-    static TintpadWindow* FromHandle(HWND window);
 
     TintpadWindow() = default;
     ~TintpadWindow();
-    TintpadWindow(const TintpadWindow&) = delete;
-    TintpadWindow& operator=(const TintpadWindow&) = delete;
 
     bool Create(HWND parent, const RECT& place, int id = 0);
-    HWND hWnd() const { return window_; }
+    HWND hWnd() const { return hwnd_; }
 
     // --- properties ---
     EditorColors colors;
@@ -61,7 +59,7 @@ public:
     // An exception from a message handler (the editor's own or an event's): the host reports
     // it and answers true to run the message again. Without a host it is only counted.
     std::function<bool(std::exception_ptr)> onFailure;
-    int Failures() const { return failures_; }
+    int Failures() const { return WindowFailures(); }
     void SetFont(const std::wstring& name, int pointSize, bool bold, bool italic, bool underline);
     bool autoBackup = false;
     bool ColorSyntax() const { return colorSyntax_; }
@@ -111,7 +109,7 @@ public:
     bool Redo();
     void Release() { held = false; }
     void RefreshComplete();
-    void SetFocus() { ::SetFocus(window_); }
+    void SetFocus() { ::SetFocus(hwnd_); }
 
     // Editing as keys do it (also used by tests).
     void TypeText(const std::wstring& text);
@@ -129,8 +127,11 @@ public:
     Position PositionAt(int x, int y) const;
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<TintpadWindow>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+    bool OnWindowFailure(std::exception_ptr failure) {
+        return onFailure ? onFailure(failure) : QuilBoundWindow::OnWindowFailure(failure);
+    }
     void Paint(HDC dc, const RECT& area);
     void PaintLine(HDC dc, int line, int y, const RECT& client);
     void OnKeyDown(WPARAM key);
@@ -151,7 +152,6 @@ private:
     COLORREF ColorOf(TokenKind kind) const;
     int ColumnWidthUpTo(std::wstring_view line, int column) const;
 
-    HWND window_ = nullptr;
     HFONT font_ = nullptr;
     int lineHeight_ = 16;
     int charWidth_ = 8;
@@ -170,7 +170,6 @@ private:
     FileFormat format_;
     std::wstring fileName_;
     std::wstring lastError_, lastNotice_;
-    int failures_ = 0;
     mutable std::vector<Span> spans_;
 };
 

@@ -8,17 +8,17 @@ constexpr int kOK = IDOK, kCancel = IDCANCEL, kHelp = 101, kSelectedOnly = 102, 
 }
 
 frmSelectOCX::~frmSelectOCX() {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
 bool frmSelectOCX::Create(HWND owner) {
-    RegisterDialogClass(L"QuillonSelectOCX", &frmSelectOCX::Procedure);
-    window_ = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillonSelectOCX", L"ActiveX Components",
+    RegisterDialogClass(L"QuillonSelectOCX", &frmSelectOCX::WindowProcedure);
+    CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillonSelectOCX", L"ActiveX Components",
                               WS_POPUP | WS_CAPTION | WS_SYSMENU, 120, 80, 460, 380, owner, nullptr,
                               GetModuleHandleW(nullptr), this);
-    if (!window_) return false;
+    if (!hwnd_) return false;
     auto child = [&](DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int cx, int cy, int id) {
-        return AddChild(window_, exStyle, cls, text, style, x, y, cx, cy, id);
+        return AddChild(hwnd_, exStyle, cls, text, style, x, y, cx, cy, id);
     };
     child(0, L"STATIC", L"Select &control", 0, 10, 8, 200, 16, 0);
     list_ = child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
@@ -34,11 +34,11 @@ bool frmSelectOCX::Create(HWND owner) {
     child(0, L"BUTTON", L"Cancel", WS_TABSTOP, 352, 58, 90, 26, kCancel);
     child(0, L"BUTTON", L"&Help", WS_TABSTOP, 352, 90, 90, 26, kHelp);
     path_ = child(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL, 10, 322, 432, 22, 0);
-    tip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, window_, nullptr, nullptr, nullptr);
+    tip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd_, nullptr, nullptr, nullptr);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window_;
+    tool.hwnd = hwnd_;
     tool.uId = reinterpret_cast<UINT_PTR>(path_);
     tool.lpszText = const_cast<LPWSTR>(L"");
     SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -101,7 +101,7 @@ void frmSelectOCX::ClickRow(int row) {
     toolTip_ = L"PROGID: " + catalogue_.ProgID(entry);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.hwnd = window_;
+    tool.hwnd = hwnd_;
     tool.uId = reinterpret_cast<UINT_PTR>(path_);
     tool.lpszText = toolTip_.data();
     SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -138,13 +138,13 @@ void frmSelectOCX::PressOK() {
     }
     m_nSelectedItems = static_cast<int>(chosen_.size());
     result = true;
-    ShowWindow(window_, SW_HIDE);
+    ShowWindow(hwnd_, SW_HIDE);
     running_ = false;
 }
 
 void frmSelectOCX::PressCancel() {
     result = false;
-    ShowWindow(window_, SW_HIDE);
+    ShowWindow(hwnd_, SW_HIDE);
     running_ = false;
 }
 
@@ -155,23 +155,17 @@ std::wstring frmSelectOCX::SelectedItems(int column, int row) const {
 
 bool frmSelectOCX::ShowModal() {
     running_ = true;
-    RunModal(window_, running_);
+    RunModal(hwnd_, running_);
     return result;
 }
 
-LRESULT CALLBACK frmSelectOCX::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = WindowObject<frmSelectOCX>(window, message, l);
-    if (self && !self->window_) self->window_ = window;
-    return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
-}
-
-LRESULT frmSelectOCX::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT frmSelectOCX::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_COMMAND:
         switch (LOWORD(w)) {
         case kOK: PressOK(); return 0;
         case kCancel: PressCancel(); return 0;
-        case kHelp: WinHelpW(window_, L"quillon.hlp", HELP_CONTEXT, 0); return 0;
+        case kHelp: WinHelpW(hwnd_, L"quillon.hlp", HELP_CONTEXT, 0); return 0;
         case kSelectedOnly: Present(SendMessageW(selectedOnly_, BM_GETCHECK, 0, 0) == BST_CHECKED); return 0;
         default: break;
         }
@@ -190,5 +184,5 @@ LRESULT frmSelectOCX::Handle(UINT message, WPARAM w, LPARAM l) {
     default:
         break;
     }
-    return DefWindowProcW(window_, message, w, l);
+    return DefWindowProcW(hwnd_, message, w, l);
 }

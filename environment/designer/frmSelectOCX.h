@@ -10,13 +10,15 @@
 
 #include "designer/EnumActiveX.h"
 
-class frmSelectOCX {
+#include "shell/EnvironmentWindow.h"
+
+class frmSelectOCX : public EnvironmentWindow<frmSelectOCX> {
 public:
     explicit frmSelectOCX(const clsEnumActiveX& catalogue) : catalogue_(catalogue) {}
     ~frmSelectOCX();
 
     bool Create(HWND owner);
-    HWND Handle() const { return window_; }
+    static constexpr wchar_t kModuleName[] = L"frmSelectOCX";
     void InitDialog();
     void MarkOCX(const std::wstring& progId);
     // "&Selected items only": ticked shows only the ticked rows; unticked brings all back.
@@ -40,13 +42,12 @@ public:
     bool result = false;
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<frmSelectOCX>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
     void Fill(const std::vector<int>& entries);
     int EntryOf(int row) const;
 
     const clsEnumActiveX& catalogue_;
-    HWND window_ = nullptr;
     HWND list_ = nullptr;
     HWND selectedOnly_ = nullptr;
     HWND path_ = nullptr;

@@ -19,7 +19,7 @@ bool RegisterDocumentClass() {
     if (registered) return true;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefMDIChildProcW;
+    windowClass.lpfnWndProc = &frmDocument::WindowProcedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
@@ -38,10 +38,12 @@ frmDocument::frmDocument(DocumentHost& host) : host_(host) {}
 
 frmDocument::~frmDocument() {
     *lifeline_ = nullptr;
-    if (window_ && IsWindow(window_)) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        AttachDocument(window_, nullptr);
-        SendMessageW(host_.MdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window_), 0);
+    if (hwnd_ && IsWindow(hwnd_)) {
+        HWND window = hwnd_;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);  // the object goes first: its window hears nothing more
+        hwnd_ = nullptr;
+        AttachDocument(window, nullptr);
+        SendMessageW(host_.MdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
     }
 }
 
@@ -53,20 +55,18 @@ bool frmDocument::Create() {
     create.hOwner = GetModuleHandleW(nullptr);
     create.x = create.y = create.cx = create.cy = CW_USEDEFAULT;
     create.style = 0;  // hidden until shown
-    window_ = reinterpret_cast<HWND>(SendMessageW(host_.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
-    if (!window_) return false;
-    ShowWindow(window_, SW_HIDE);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&frmDocument::Procedure));
-    SetWindowTag(window_, L"doc");
-    AttachDocument(window_, this);
+    create.lParam = reinterpret_cast<LPARAM>(this);
+    if (!SendMessageW(host_.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))) return false;
+    ShowWindow(hwnd_, SW_HIDE);
+    SetWindowTag(hwnd_, L"doc");
+    AttachDocument(hwnd_, this);
     RECT client;
-    GetClientRect(window_, &client);
-    if (!editor_.Create(window_, client)) return false;
+    GetClientRect(hwnd_, &client);
+    if (!editor_.Create(hwnd_, client)) return false;
     memberList_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr, WS_CHILD | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL,
-                                  0, 0, 200, 120, window_, nullptr, nullptr, nullptr);
+                                  0, 0, 200, 120, hwnd_, nullptr, nullptr, nullptr);
     SendMessageW(memberList_, LB_SETHORIZONTALEXTENT, 1024, 0);
-    tip_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD, 0, 0, 300, 20, window_, nullptr, nullptr, nullptr);
+    tip_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD, 0, 0, 300, 20, hwnd_, nullptr, nullptr, nullptr);
     editor_.onFailure = [](std::exception_ptr failure) { return ReportWindowFailure(L"frmDocument", failure); };
     editor_.events.dirty = [this] { OnDirty(); };
     editor_.events.updateCursorPos = [this](int column, int line) { OnCursor(column, line); };
@@ -81,7 +81,7 @@ bool frmDocument::Create() {
         FileSynchronized = true;
     };
     editor_.events.gotFocus = [this] {
-        host_.SetActiveForm(window_);
+        host_.SetActiveForm(hwnd_);
         NewerDocumentExist();
     };
     editor_.events.lostFocus = [this] {
@@ -110,13 +110,13 @@ void frmDocument::Init(int language) {
 
 void frmDocument::SetIcon(HICON icon) {
     icon_ = icon;
-    if (window_ && icon) SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    if (hwnd_ && icon) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 bool frmDocument::LoadFile(const std::wstring& path) {
     if (!editor_.LoadFromFile(path)) {
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-        CurrentPrompter().Message(window_,
+        CurrentPrompter().Message(hwnd_,
                                   L"Can not load " + path + L"\r\nSomebody else is using it?\r\n\r\n" +
                                       AsSentence(editor_.LastError()),
                                   kProgramTitle, MB_OK | MB_ICONERROR);
@@ -125,7 +125,7 @@ bool frmDocument::LoadFile(const std::wstring& path) {
     if (editor_.Format().binary) {
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         const int answer = CurrentPrompter().Message(
-            window_,
+            hwnd_,
             path + L"\r\n\r\nThis file does not look like a text file (it holds NUL bytes). Open it anyway?\r\n"
                    L"Its bytes are kept as they are; only what you change is written differently.",
             kProgramTitle, MB_YESNO | MB_ICONWARNING);
@@ -133,14 +133,14 @@ bool frmDocument::LoadFile(const std::wstring& path) {
     }
     m_FileName = path;
     modifyTime_ = CurrentWriteTime();
-    SetWindowTextW(window_, ExtractFilename(path).c_str());
+    SetWindowTextW(hwnd_, ExtractFilename(path).c_str());
     OnDirty();
     return true;
 }
 
 void frmDocument::TellSaveFailed(const std::wstring& path) {
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    CurrentPrompter().Message(window_, L"Can not save " + path + L"\r\n\r\n" + AsSentence(editor_.LastError()),
+    CurrentPrompter().Message(hwnd_, L"Can not save " + path + L"\r\n\r\n" + AsSentence(editor_.LastError()),
                               kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
@@ -152,7 +152,7 @@ bool frmDocument::SaveFile() {
     }
     editor_.SetDirty(false);
     if (!editor_.LastNotice().empty())
-        CurrentPrompter().Message(window_, m_FileName + L"\r\n\r\n" + editor_.LastNotice(), kProgramTitle,
+        CurrentPrompter().Message(hwnd_, m_FileName + L"\r\n\r\n" + editor_.LastNotice(), kProgramTitle,
                                   MB_OK | MB_ICONINFORMATION);
     return true;
 }
@@ -164,26 +164,26 @@ bool frmDocument::SaveAs(const std::wstring& name) {
     }
     m_FileName = name;
     modifyTime_ = CurrentWriteTime();
-    SetWindowTextW(window_, ExtractFilename(name).c_str());
+    SetWindowTextW(hwnd_, ExtractFilename(name).c_str());
     editor_.SetDirty(false);  // also puts the caption's marker right
     if (!editor_.LastNotice().empty())
-        CurrentPrompter().Message(window_, m_FileName + L"\r\n\r\n" + editor_.LastNotice(), kProgramTitle,
+        CurrentPrompter().Message(hwnd_, m_FileName + L"\r\n\r\n" + editor_.LastNotice(), kProgramTitle,
                                   MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
 void frmDocument::OnDirty() {
     wchar_t text[512] = {};
-    GetWindowTextW(window_, text, 512);
+    GetWindowTextW(hwnd_, text, 512);
     std::wstring caption = text;
     if (caption.size() >= 2 && caption.compare(caption.size() - 2, 2, L" *") == 0) caption = Trim(caption.substr(0, caption.size() - 2));
     if (editor_.Dirty()) caption += L" *";
-    SetWindowTextW(window_, caption.c_str());
+    SetWindowTextW(hwnd_, caption.c_str());
     FileSynchronized = false;
 }
 
 void frmDocument::OnCursor(int column, int line) {
-    if (!IsWindowVisible(window_)) return;
+    if (!IsWindowVisible(hwnd_)) return;
     std::wstring status = L"Line " + std::to_wstring(line) + L" Col " + std::to_wstring(column);
     if (line != lastCursorLine_) {
         ShowWindow(memberList_, SW_HIDE);
@@ -216,7 +216,7 @@ void frmDocument::NewerDocumentExist() {
     if (saved == now) return;
     asking_ = true;
     const int answer = CurrentPrompter().Message(
-        window_, m_FileName + L"\r\n\r\nFile was modified outside the editor. Reload it? (saved=" + saved + L" now=" + now,
+        hwnd_, m_FileName + L"\r\n\r\nFile was modified outside the editor. Reload it? (saved=" + saved + L" now=" + now,
         kProgramTitle, MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES) LoadFile(m_FileName);
     modifyTime_ = current;
@@ -245,17 +245,17 @@ void frmDocument::ApplyDefault() {
 
 void frmDocument::GotoLine(int line) {
     pendingLine_ = line;
-    SetTimer(window_, kFocusTimer, 50, nullptr);
+    SetTimer(hwnd_, kFocusTimer, 50, nullptr);
 }
 
-void frmDocument::SetFocus_Later() { SetTimer(window_, kFocusTimer, 50, nullptr); }
+void frmDocument::SetFocus_Later() { SetTimer(hwnd_, kFocusTimer, 50, nullptr); }
 
 void frmDocument::OnFocusTick() {
-    KillTimer(window_, kFocusTimer);
+    KillTimer(hwnd_, kFocusTimer);
     if (!IsWindowVisible(editor_.hWnd())) return;
-    if (editor_.held && IsWindowVisible(window_)) {
+    if (editor_.held && IsWindowVisible(hwnd_)) {
         editor_.held = false;
-        InvalidateRect(window_, nullptr, TRUE);
+        InvalidateRect(hwnd_, nullptr, TRUE);
     }
     if (pendingLine_ > 0) {
         if (editor_.LineNum() == pendingLine_) editor_.SetFocus();
@@ -267,8 +267,8 @@ void frmDocument::OnFocusTick() {
 }
 
 bool frmDocument::AskToSave() {
-    if (!editor_.Dirty() || !IsWindowVisible(window_)) return false;
-    const int answer = CurrentPrompter().Message(window_, L"Save changes to " + m_FileName + L" ?", kProgramTitle,
+    if (!editor_.Dirty() || !IsWindowVisible(hwnd_)) return false;
+    const int answer = CurrentPrompter().Message(hwnd_, L"Save changes to " + m_FileName + L" ?", kProgramTitle,
                                                  MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return true;
     // Yes saves this document, whichever is active; a failed save keeps it open.
@@ -297,7 +297,7 @@ void frmDocument::ExecuteMenuCommand(const std::wstring& command) {
             accepted = runGoto(&line);
         } else {
             frmGoto dialog;
-            accepted = dialog.ShowModal(window_);
+            accepted = dialog.ShowModal(hwnd_);
             line = dialog.Line();
         }
         if (accepted && line > 0) GotoLine(line);
@@ -331,24 +331,17 @@ void frmDocument::ShowPopup(int x, int y) {
     AppendMenuW(popup, MF_STRING, kPopupGoto, L"&Goto");
     POINT point{x, y};
     ClientToScreen(editor_.hWnd(), &point);
-    const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, window_, nullptr);
+    const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd_, nullptr);
     DestroyMenu(popup);
     static const wchar_t* const kCommands[] = {L"", L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditFind",
                                                L"mnuEditFindNext", L"mnuEditReplace", L"mnuEditGoto"};
     if (chosen > 0 && chosen <= kPopupGoto) ExecuteMenuCommand(kCommands[chosen]);
 }
 
-LRESULT CALLBACK frmDocument::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<frmDocument*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefMDIChildProcW(window, message, w, l);
-    return GuardedMessage(L"frmDocument", [&] { return self->Handle(message, w, l); },
-                          [&] { return message == WM_CLOSE ? 0 : DefMDIChildProcW(window, message, w, l); });
-}
-
-LRESULT frmDocument::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT frmDocument::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_SIZE: {
-        const LRESULT result = DefMDIChildProcW(window_, message, w, l);
+        const LRESULT result = DefMDIChildProcW(hwnd_, message, w, l);
         if (editor_.hWnd()) MoveWindow(editor_.hWnd(), 0, 0, LOWORD(l), HIWORD(l), TRUE);
         return result;
     }
@@ -360,24 +353,23 @@ LRESULT frmDocument::Handle(UINT message, WPARAM w, LPARAM l) {
         editor_.SetFocus();
         return 0;
     case WM_MDIACTIVATE:
-        if (reinterpret_cast<HWND>(l) == window_) host_.SetActiveForm(window_);
+        if (reinterpret_cast<HWND>(l) == hwnd_) host_.SetActiveForm(hwnd_);
         break;
     case WM_CLOSE:
         if (AskToSave()) return 0;
         break;
     case WM_DESTROY: {
-        // The window goes: the manager forgets this document (and may delete it).
-        HWND window = window_;
-        window_ = nullptr;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        AttachDocument(window, nullptr);
+        // The window goes: the manager forgets this document (and deletes it once the
+        // window has gone).
+        closing_ = true;  // no target of anything any more
+        AttachDocument(hwnd_, nullptr);
         host_.SetStatusText(L"Ready", 0);
         host_.SetActiveForm(nullptr);
         host_.DocumentClosed(*this);
-        return DefMDIChildProcW(window, message, w, l);
+        return DefaultMessage(hwnd_, message, w, l);
     }
     default:
         break;
     }
-    return DefMDIChildProcW(window_, message, w, l);
+    return DefaultMessage(hwnd_, message, w, l);
 }

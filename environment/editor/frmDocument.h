@@ -11,15 +11,19 @@
 #include "TintpadWindow.h"
 #include "editor/DocumentHost.h"
 #include "shell/DocumentWindow.h"
+#include "shell/EnvironmentWindow.h"
 
-class frmDocument final : public DocumentWindow {
+class frmDocument final : public EnvironmentWindow<frmDocument>, public DocumentWindow {
 public:
     explicit frmDocument(DocumentHost& host);
     ~frmDocument() override;
 
+    static constexpr wchar_t kModuleName[] = L"frmDocument";
+
     // Creates the (hidden) window.
     bool Create();
-    HWND Handle() const { return window_; }
+    // True from the moment its window is being destroyed.
+    bool Closing() const { return closing_ || !hwnd_; }
     tintpad::TintpadWindow& tBox() { return editor_; }
 
     void Init(int language);
@@ -62,8 +66,9 @@ public:
 
 private:
     std::shared_ptr<frmDocument*> lifeline_ = std::make_shared<frmDocument*>(this);
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<frmDocument>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+    LRESULT DefaultMessage(HWND window, UINT message, WPARAM w, LPARAM l) { return DefMDIChildProcW(window, message, w, l); }
     void OnDirty();
     void OnCursor(int column, int line);
     void OnFocusTick();
@@ -74,7 +79,7 @@ private:
     std::wstring FormattedTime(const FILETIME& time) const;
 
     DocumentHost& host_;
-    HWND window_ = nullptr;
+    bool closing_ = false;
     tintpad::TintpadWindow editor_;
     HWND memberList_ = nullptr;
     HWND tip_ = nullptr;

@@ -28,63 +28,62 @@ bool frmGoto::Accept(const std::wstring& entry) {
 
 void frmGoto::SetEntry(const std::wstring& text) { SetWindowTextW(entry_, text.c_str()); }
 
-void frmGoto::PressOK() { SendMessageW(window_, WM_COMMAND, kOK, 0); }
+void frmGoto::PressOK() { SendMessageW(hwnd_, WM_COMMAND, kOK, 0); }
 
-void frmGoto::PressCancel() { SendMessageW(window_, WM_COMMAND, kCancel, 0); }
+void frmGoto::PressCancel() { SendMessageW(hwnd_, WM_COMMAND, kCancel, 0); }
 
 bool frmGoto::ShowModal(HWND owner) {
-    RegisterDialogClass(L"QuillonGoto", &frmGoto::Procedure);
+    RegisterDialogClass(L"QuillonGoto", &frmGoto::WindowProcedure);
     result_ = false;
-    window_ = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillonGoto", L"Goto line", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200,
+    CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillonGoto", L"Goto line", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200,
                               200, 260, 130, owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (!window_) return false;
+    if (!hwnd_) return false;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HWND label = CreateWindowExW(0, L"STATIC", L"Line number:", WS_CHILD | WS_VISIBLE, 10, 14, 80, 18, window_, nullptr,
+    HWND label = CreateWindowExW(0, L"STATIC", L"Line number:", WS_CHILD | WS_VISIBLE, 10, 14, 80, 18, hwnd_, nullptr,
                                  nullptr, nullptr);
-    entry_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 95, 10, 140, 22, window_,
+    entry_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 95, 10, 140, 22, hwnd_,
                              nullptr, nullptr, nullptr);
     HWND ok = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 60, 50, 80, 26,
-                              window_, reinterpret_cast<HMENU>(kOK), nullptr, nullptr);
-    HWND cancel = CreateWindowExW(0, L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 150, 50, 80, 26, window_,
+                              hwnd_, reinterpret_cast<HMENU>(kOK), nullptr, nullptr);
+    HWND cancel = CreateWindowExW(0, L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 150, 50, 80, 26, hwnd_,
                                   reinterpret_cast<HMENU>(kCancel), nullptr, nullptr);
     for (HWND control : {label, entry_, ok, cancel}) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (owner) EnableWindow(owner, FALSE);
-    ShowWindow(window_, SW_SHOW);
+    ShowWindow(hwnd_, SW_SHOW);
     SetFocus(entry_);
     running_ = true;
     if (onShown) onShown(*this);
     MSG message;
     while (running_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(window_, &message)) continue;
+        if (IsDialogMessageW(hwnd_, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     if (owner) EnableWindow(owner, TRUE);
-    DestroyWindow(window_);
-    window_ = nullptr;
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
     return result_;
 }
 
-LRESULT CALLBACK frmGoto::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = WindowObject<frmGoto>(window, message, l);
-    if (self && message == WM_COMMAND) {
+LRESULT frmGoto::OnMessage(UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_COMMAND) {
         if (LOWORD(w) == kOK) {
             wchar_t text[64] = {};
-            GetWindowTextW(self->entry_, text, 64);
-            if (self->Accept(text)) self->running_ = false;
-            else SetFocus(self->entry_);
+            GetWindowTextW(entry_, text, 64);
+            if (Accept(text)) running_ = false;
+            else SetFocus(entry_);
             return 0;
         }
         if (LOWORD(w) == kCancel) {
-            self->result_ = false;
-            self->running_ = false;
+            result_ = false;
+            running_ = false;
             return 0;
         }
     }
-    if (self && message == WM_CLOSE) {
-        self->result_ = false;
-        self->running_ = false;
+    if (message == WM_CLOSE) {
+        result_ = false;
+        running_ = false;
         return 0;
     }
-    return DefWindowProcW(window, message, w, l);
+    return DefWindowProcW(hwnd_, message, w, l);
 }

@@ -6,7 +6,9 @@
 
 #include <string>
 
-class frmGoto {
+#include "shell/EnvironmentWindow.h"
+
+class frmGoto : public EnvironmentWindow<frmGoto> {
 public:
     // Shows the dialog modally over owner; true with a line when OK was accepted.
     bool ShowModal(HWND owner);
@@ -15,15 +17,15 @@ public:
     bool Accept(const std::wstring& entry);
 
     // For tests: the window while it is open, and a hook run once it is shown.
-    HWND Handle() const { return window_; }
+    static constexpr wchar_t kModuleName[] = L"frmGoto";
     void (*onShown)(frmGoto&) = nullptr;
     void SetEntry(const std::wstring& text);
     void PressOK();
     void PressCancel();
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    HWND window_ = nullptr;
+    friend class QuilBoundWindow<frmGoto>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
     HWND entry_ = nullptr;
     bool result_ = false;
     bool running_ = false;

@@ -33,22 +33,22 @@ DocumentLink::DocumentLink(const frmDocument& document) : lifeline_(document.Lif
 
 frmDocument* DocumentLink::Get() const {
     frmDocument* document = lifeline_ ? *lifeline_ : nullptr;
-    return document && document->Handle() ? document : nullptr;
+    return document && !document->Closing() ? document : nullptr;
 }
 
 frmSearch::frmSearch(std::function<void(const std::wstring&)> setStatusText) : setStatusText_(std::move(setStatusText)) {}
 
 frmSearch::~frmSearch() {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
 bool frmSearch::Create(HWND owner) {
-    RegisterDialogClass(L"QuillonSearch", &frmSearch::Procedure);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"QuillonSearch", L"Search", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 36,
+    RegisterDialogClass(L"QuillonSearch", &frmSearch::WindowProcedure);
+    CreateWindowExW(WS_EX_TOOLWINDOW, L"QuillonSearch", L"Search", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 36,
                               440, 122, owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (!window_) return false;
+    if (!hwnd_) return false;
     auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int cx, int cy, int id) {
-        return AddChild(window_, 0, cls, text, style, x, y, cx, cy, id);
+        return AddChild(hwnd_, 0, cls, text, style, x, y, cx, cy, id);
     };
     child(L"STATIC", L"&Find What:", 0, 8, 10, 80, 16, 0);
     search_ = child(L"COMBOBOX", L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 92, 6, 230, 200, kSearchBox);
@@ -77,8 +77,8 @@ void frmSearch::Layout() {
     const int frameTop = (replaceMode_ ? 960 : 480) / kTwips;
     const int height = (replaceMode_ ? 2385 : 1835) / kTwips;
     RECT place;
-    GetWindowRect(window_, &place);
-    SetWindowPos(window_, nullptr, place.left, dialogTop, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(hwnd_, &place);
+    SetWindowPos(hwnd_, nullptr, place.left, dialogTop, place.right - place.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
     const int show = replaceMode_ ? SW_SHOW : SW_HIDE;
     for (HWND control : {replaceButton_, replaceAll_, replace_, replaceLabel_}) ShowWindow(control, show);
     SetWindowPos(wholeWord_, nullptr, 8, wholeTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -86,7 +86,7 @@ void frmSearch::Layout() {
     SetWindowPos(frame_, nullptr, 190, frameTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SetWindowPos(up_, nullptr, 200, frameTop + 18, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SetWindowPos(down_, nullptr, 255, frameTop + 18, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SetWindowTextW(window_, replaceMode_ ? L"Search and replace" : L"Search");
+    SetWindowTextW(hwnd_, replaceMode_ ? L"Search and replace" : L"Search");
 }
 
 void frmSearch::InitDialog(frmDocument& document, bool searchOnly) {
@@ -116,8 +116,8 @@ tintpad::TintpadWindow* frmSearch::Editor() const {
 void frmSearch::Activate() {
     // Already open or not: it comes forward and the search box takes the keys, so typing
     // never goes into the document behind it.
-    ShowWindow(window_, SW_SHOW);
-    SetActiveWindow(window_);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetActiveWindow(hwnd_);
     SetFocus(search_);
     SendMessageW(search_, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
@@ -173,7 +173,7 @@ bool frmSearch::FindFirst(bool replaceNext) {
     const std::wstring text = Text(search_);
     if (text.empty()) {
         CurrentPrompter().Beep();
-        if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
+        if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOW);
         SetFocus(search_);
         return false;
     }
@@ -196,7 +196,7 @@ bool frmSearch::FindFirst(bool replaceNext) {
         CurrentPrompter().Beep();
         if (replaceNext) EnableWindow(replaceButton_, FALSE);
     }
-    if (IsWindowVisible(window_)) SetFocus(window_);
+    if (IsWindowVisible(hwnd_)) SetFocus(hwnd_);
     return found;
 }
 
@@ -211,7 +211,7 @@ void frmSearch::ClickReplaceAll() {
     const std::wstring text = Text(search_);
     if (text.empty()) {
         CurrentPrompter().Beep();
-        if (!IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
+        if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOW);
         SetFocus(search_);
         return;
     }
@@ -226,24 +226,16 @@ void frmSearch::ClickReplaceAll() {
     const bool down = SendMessageW(down_, BM_GETCHECK, 0, 0) == BST_CHECKED;
     const bool selection = !editor->NoSelection();
     editor->ReplaceAll(text, Text(replace_), wholeWord, matchCase, down, selection);
-    ShowWindow(window_, SW_HIDE);
-    CurrentPrompter().Message(window_, selection ? L"Selection replaced!" : L"String replaced!", kProgramTitle, MB_OK);
+    ShowWindow(hwnd_, SW_HIDE);
+    CurrentPrompter().Message(hwnd_, selection ? L"Selection replaced!" : L"String replaced!", kProgramTitle, MB_OK);
 }
 
 void frmSearch::ClickCancel() {
-    ShowWindow(window_, SW_HIDE);
+    ShowWindow(hwnd_, SW_HIDE);
     if (tintpad::TintpadWindow* editor = Editor()) editor->SetFocus();
 }
 
-LRESULT CALLBACK frmSearch::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = WindowObject<frmSearch>(window, message, l);
-    if (self && !self->window_) self->window_ = window;
-    if (!self) return DefWindowProcW(window, message, w, l);
-    return GuardedMessage(L"frmSearch", [&] { return self->Handle(message, w, l); },
-                          [&] { return DefWindowProcW(window, message, w, l); });
-}
-
-LRESULT frmSearch::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT frmSearch::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_COMMAND:
         switch (LOWORD(w)) {
@@ -265,10 +257,10 @@ LRESULT frmSearch::Handle(UINT message, WPARAM w, LPARAM l) {
         // Enter in the dialog is "&Find" (the dialog manager asks this of modeless windows).
         return MAKELRESULT(kFind, DC_HASDEFID);
     case WM_CLOSE:
-        ShowWindow(window_, SW_HIDE);  // closing only hides
+        ShowWindow(hwnd_, SW_HIDE);  // closing only hides
         return 0;
     default:
         break;
     }
-    return DefWindowProcW(window_, message, w, l);
+    return DefWindowProcW(hwnd_, message, w, l);
 }

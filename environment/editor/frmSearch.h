@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/EnvironmentWindow.h"
+
 namespace tintpad {
 class TintpadWindow;
 }
@@ -27,13 +29,13 @@ private:
     std::shared_ptr<frmDocument*> lifeline_;
 };
 
-class frmSearch {
+class frmSearch : public EnvironmentWindow<frmSearch> {
 public:
     explicit frmSearch(std::function<void(const std::wstring&)> setStatusText);
     ~frmSearch();
 
     bool Create(HWND owner);
-    HWND Handle() const { return window_; }
+    static constexpr wchar_t kModuleName[] = L"frmSearch";
 
     // Targets the document's editor and the document itself, lays the dialog out for the
     // mode, and brings it forward with the focus in the search box.
@@ -64,8 +66,8 @@ public:
     bool IsReplaceMode() const { return replaceMode_; }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<frmSearch>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
     std::wstring Text(HWND combo) const;
     void Activate();
     void EnableReplaceAll();
@@ -74,7 +76,6 @@ private:
     void OnComboEdited();
 
     std::function<void(const std::wstring&)> setStatusText_;
-    HWND window_ = nullptr;
     HWND search_ = nullptr, replace_ = nullptr, replaceLabel_ = nullptr, wholeWord_ = nullptr, matchCase_ = nullptr;
     HWND up_ = nullptr, down_ = nullptr, frame_ = nullptr, find_ = nullptr, cancel_ = nullptr;
     HWND replaceButton_ = nullptr, replaceAll_ = nullptr;

@@ -4,7 +4,7 @@
 #include "automation/ComVariant.h"
 #include "project/AddInCall.h"
 #include "project/clsAddIns.h"
-#include "quil/com/ComPtr.h"
+#include "quil/QuilOwners.h"
 
 InstallOutcome FindInstallableAddIn(const std::wstring& serverPath,
                                     const std::function<IDispatch*(const std::wstring&)>& createObject,

@@ -13,7 +13,7 @@
 #include "automation/ComVariant.h"
 #include "project/AddInCall.h"
 #include "project/clsMenus.h"
-#include "quil/com/ComPtr.h"
+#include "quil/QuilOwners.h"
 #include "shell/PrivateIni.h"
 
 // The project explorer's list of help files, which add-ins fill at load.

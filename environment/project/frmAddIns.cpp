@@ -14,19 +14,19 @@ constexpr int kWidth = 470, kHeight = 300;
 }  // namespace
 
 frmAddIns::~frmAddIns() {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
 bool frmAddIns::Create(HWND owner) {
-    RegisterDialogClass(L"QuillonAddInManager", &frmAddIns::Procedure);
+    RegisterDialogClass(L"QuillonAddInManager", &frmAddIns::WindowProcedure);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-    window_ = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillonAddInManager", L"Manage Add Ins",
+    CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillonAddInManager", L"Manage Add Ins",
                               WS_POPUP | WS_CAPTION | WS_SYSMENU, left, top, kWidth, kHeight, owner, nullptr,
                               GetModuleHandleW(nullptr), this);
-    if (!window_) return false;
+    if (!hwnd_) return false;
     auto child = [&](DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int cx, int cy,
-                     int id) { return AddChild(window_, exStyle, cls, text, style, x, y, cx, cy, id); };
+                     int id) { return AddChild(hwnd_, exStyle, cls, text, style, x, y, cx, cy, id); };
     child(0, L"STATIC", L"&Installed add ins:", 0, 10, 8, 250, 16, 0);
     list_ = child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                   LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, 10, 26, 330, 230,
@@ -77,18 +77,18 @@ int frmAddIns::SelectedLine() const { return ListView_GetNextItem(list_, -1, LVN
 
 void frmAddIns::Install() {
     const std::wstring path = mdlCommonDialog::OpenDialog(L"ActiveX servers (*.dll; *.exe)|*.dll;*.exe", L"Select add-in",
-                                                          L"", L"", false, window_);
+                                                          L"", L"", false, hwnd_);
     if (path.empty()) return;
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     InstallCandidate candidate;
     const InstallOutcome outcome = FindInstallableAddIn(path, host_.createObject, &candidate);
     SetCursor(previous);
     if (outcome == InstallOutcome::NoTypeLibrary) {
-        CurrentPrompter().Message(window_, kNoTypeLibraryText, kProgramTitle, MB_OK | MB_ICONERROR);
+        CurrentPrompter().Message(hwnd_, kNoTypeLibraryText, kProgramTitle, MB_OK | MB_ICONERROR);
         return;
     }
     if (outcome == InstallOutcome::NotAnAddIn) {
-        CurrentPrompter().Message(window_, kNotAnAddInText, kProgramTitle, MB_OK | MB_ICONERROR);
+        CurrentPrompter().Message(hwnd_, kNotAnAddInText, kProgramTitle, MB_OK | MB_ICONERROR);
         return;
     }
     const std::wstring line = AddInLine(candidate.longName, candidate.progId);
@@ -117,25 +117,19 @@ void frmAddIns::PressOK() {
 
 void frmAddIns::PressCancel() { Close(); }
 
-void frmAddIns::PressHelp() { WinHelpW(window_, L"quillon.hlp", HELP_CONTEXT, 0); }
+void frmAddIns::PressHelp() { WinHelpW(hwnd_, L"quillon.hlp", HELP_CONTEXT, 0); }
 
 void frmAddIns::Close() {
-    ShowWindow(window_, SW_HIDE);
+    ShowWindow(hwnd_, SW_HIDE);
     running_ = false;
 }
 
 void frmAddIns::ShowModal() {
     running_ = true;
-    RunModal(window_, running_);
+    RunModal(hwnd_, running_);
 }
 
-LRESULT CALLBACK frmAddIns::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = WindowObject<frmAddIns>(window, message, l);
-    if (self && !self->window_) self->window_ = window;
-    return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
-}
-
-LRESULT frmAddIns::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT frmAddIns::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_COMMAND:
         switch (LOWORD(w)) {
@@ -152,5 +146,5 @@ LRESULT frmAddIns::Handle(UINT message, WPARAM w, LPARAM l) {
     default:
         break;
     }
-    return DefWindowProcW(window_, message, w, l);
+    return DefWindowProcW(hwnd_, message, w, l);
 }

@@ -9,7 +9,9 @@
 
 #include "project/clsAddIns.h"
 
-class frmAddIns {
+#include "shell/EnvironmentWindow.h"
+
+class frmAddIns : public EnvironmentWindow<frmAddIns> {
 public:
     // What OK reloads the add-ins with.
     struct Environment {
@@ -26,7 +28,7 @@ public:
 
     // Creates the (hidden) window, centred on the screen, and lists the loaded add-ins.
     bool Create(HWND owner);
-    HWND Handle() const { return window_; }
+    static constexpr wchar_t kModuleName[] = L"frmAddIns";
     void ShowModal();
 
     // The buttons, as the user presses them.
@@ -44,13 +46,12 @@ public:
     int AddLine(const std::wstring& text, int slot);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<frmAddIns>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
     void Close();
 
     clsAddIns& host_;
     Environment environment_;
-    HWND window_ = nullptr;
     HWND list_ = nullptr;
     bool running_ = false;
 };

@@ -17,35 +17,35 @@ bool frmStartPage::Create(HINSTANCE instance, HWND owner) {
     owner_ = owner;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &frmStartPage::Procedure;
+    windowClass.lpfnWndProc = &frmStartPage::WindowProcedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_HAND);
     windowClass.lpszClassName = kClass;
     RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClass, L"Quillon", WS_POPUP | WS_SYSMENU,
+    CreateWindowExW(WS_EX_TOOLWINDOW, kClass, L"Quillon", WS_POPUP | WS_SYSMENU,
                               (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2,
                               kWidth, kHeight, owner, nullptr, instance, this);
-    if (!window_) return false;
+    if (!hwnd_) return false;
     picture_ = static_cast<HBITMAP>(LoadImageW(instance, L"START", IMAGE_BITMAP, 0, 0, 0));
     // The outline: a small rounded rectangle around the title, and a large one below it.
     HRGN title = CreateRoundRectRgn(0, 0, kWidth + 1, kTitleHeight + 20 + 1, 7, 7);
     HRGN body = CreateRoundRectRgn(0, kTitleHeight, kWidth + 1, kHeight + 1, 50, 50);
     CombineRgn(title, title, body, RGN_OR);
     DeleteObject(body);
-    SetWindowRgn(window_, title, TRUE);  // the window owns the region now
+    SetWindowRgn(hwnd_, title, TRUE);  // the window owns the region now
     return true;
 }
 
 void frmStartPage::Choose(int index) {
     if (index < 0 || index > 3 || !enabled_[static_cast<size_t>(index)]) return;
     result_ = index;
-    ShowWindow(window_, SW_HIDE);
+    ShowWindow(hwnd_, SW_HIDE);
     running_ = false;
 }
 
 void frmStartPage::CloseFromSystemMenu() {
     result_ = -1;
-    ShowWindow(window_, SW_HIDE);
+    ShowWindow(hwnd_, SW_HIDE);
     running_ = false;
 }
 
@@ -53,8 +53,8 @@ int frmStartPage::ShowModal() {
     result_ = -1;
     running_ = true;
     if (owner_) EnableWindow(owner_, FALSE);
-    ShowWindow(window_, SW_SHOW);
-    UpdateWindow(window_);
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
     MSG message;
     while (running_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -65,8 +65,8 @@ int frmStartPage::ShowModal() {
 }
 
 void frmStartPage::Destroy() {
-    if (window_) DestroyWindow(window_);
-    window_ = nullptr;
+    if (hwnd_) DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
     if (picture_) DeleteObject(picture_);
     picture_ = nullptr;
 }
@@ -96,19 +96,13 @@ void frmStartPage::Paint(HDC dc) {
     }
 }
 
-LRESULT CALLBACK frmStartPage::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = WindowObject<frmStartPage>(window, message, l);
-    if (self && !self->window_) self->window_ = window;
-    return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
-}
-
-LRESULT frmStartPage::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT frmStartPage::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window_, &paint);
+        HDC dc = BeginPaint(hwnd_, &paint);
         Paint(dc);
-        EndPaint(window_, &paint);
+        EndPaint(hwnd_, &paint);
         return 0;
     }
     case WM_MOUSEMOVE: {
@@ -120,7 +114,7 @@ LRESULT frmStartPage::Handle(UINT message, WPARAM w, LPARAM l) {
         }
         if (over != hover_) {
             hover_ = over;
-            InvalidateRect(window_, nullptr, FALSE);
+            InvalidateRect(hwnd_, nullptr, FALSE);
         }
         return 0;
     }
@@ -139,6 +133,6 @@ LRESULT frmStartPage::Handle(UINT message, WPARAM w, LPARAM l) {
         CloseFromSystemMenu();  // the close is cancelled; the page only hides
         return 0;
     default:
-        return DefWindowProcW(window_, message, w, l);
+        return DefWindowProcW(hwnd_, message, w, l);
     }
 }

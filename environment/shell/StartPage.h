@@ -7,7 +7,9 @@
 
 #include <array>
 
-class frmStartPage {
+#include "shell/EnvironmentWindow.h"
+
+class frmStartPage : public EnvironmentWindow<frmStartPage> {
 public:
     bool Create(HINSTANCE instance, HWND owner);
     void EnableChoice(int index, bool enabled) { enabled_[static_cast<size_t>(index)] = enabled; }
@@ -15,7 +17,7 @@ public:
     // Runs until a choice is made or the page is closed; returns the result.
     int ShowModal();
     int Result() const { return result_; }
-    HWND Handle() const { return window_; }
+    static constexpr wchar_t kModuleName[] = L"frmStartPage";
     void Destroy();
 
     // What a click or the system menu does (also used by tests).
@@ -24,11 +26,10 @@ public:
     static RECT ChoiceRect(int index);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<frmStartPage>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
     void Paint(HDC dc);
 
-    HWND window_ = nullptr;
     HWND owner_ = nullptr;
     HBITMAP picture_ = nullptr;
     std::array<bool, 4> enabled_{true, true, true, true};

@@ -56,29 +56,29 @@ bool frmTip::Load(HINSTANCE instance, HWND owner) {
     owner_ = owner;
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &frmTip::Procedure;
+    windowClass.lpfnWndProc = &frmTip::WindowProcedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = kClass;
     RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, L"Tip of the Day", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
+    CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, L"Tip of the Day", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
                               420, 230, owner, nullptr, instance, this);
-    if (!window_) return false;
+    if (!hwnd_) return false;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    tipText_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 12, 12, 390, 120, window_,
+    tipText_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 12, 12, 390, 120, hwnd_,
                                nullptr, instance, nullptr);
     checkBox_ = CreateWindowExW(0, L"BUTTON", L"Show Tips at Startup", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 12, 150,
-                                200, 20, window_, reinterpret_cast<HMENU>(kShowCheck), instance, nullptr);
-    HWND next = CreateWindowExW(0, L"BUTTON", L"&Next Tip", WS_CHILD | WS_VISIBLE, 220, 146, 85, 26, window_,
+                                200, 20, hwnd_, reinterpret_cast<HMENU>(kShowCheck), instance, nullptr);
+    HWND next = CreateWindowExW(0, L"BUTTON", L"&Next Tip", WS_CHILD | WS_VISIBLE, 220, 146, 85, 26, hwnd_,
                                 reinterpret_cast<HMENU>(kNextTip), instance, nullptr);
     HWND close = CreateWindowExW(0, L"BUTTON", L"&Close", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 315, 146, 85, 26,
-                                 window_, reinterpret_cast<HMENU>(kClose), instance, nullptr);
+                                 hwnd_, reinterpret_cast<HMENU>(kClose), instance, nullptr);
     for (HWND control : {tipText_, checkBox_, next, close}) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     // Centred on the screen.
     RECT place;
-    GetWindowRect(window_, &place);
-    SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (place.right - place.left)) / 2,
+    GetWindowRect(hwnd_, &place);
+    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (place.right - place.left)) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - (place.bottom - place.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     return true;
 }
@@ -109,17 +109,17 @@ void frmTip::ShowAtStartup() {
 }
 
 void frmTip::ShowModal() {
-    if (!window_) return;
+    if (!hwnd_) return;
     if (text_.empty()) {
         haveFile_ = tips_.Load(ProgramFolder() + L"\\" + kTipFile);
         NextTip();
     }
     modal_ = true;
     if (owner_) EnableWindow(owner_, FALSE);
-    ShowWindow(window_, SW_SHOW);
+    ShowWindow(hwnd_, SW_SHOW);
     MSG message;
     while (modal_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(window_, &message)) continue;
+        if (IsDialogMessageW(hwnd_, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -127,17 +127,11 @@ void frmTip::ShowModal() {
 }
 
 void frmTip::Destroy() {
-    if (window_) DestroyWindow(window_);
-    window_ = nullptr;
+    if (hwnd_) DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
 }
 
-LRESULT CALLBACK frmTip::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = WindowObject<frmTip>(window, message, l);
-    if (self && !self->window_) self->window_ = window;
-    return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
-}
-
-LRESULT frmTip::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT frmTip::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_COMMAND:
         if (LOWORD(w) == kNextTip) {
@@ -149,17 +143,17 @@ LRESULT frmTip::Handle(UINT message, WPARAM w, LPARAM l) {
             return 0;
         }
         if (LOWORD(w) == kClose || LOWORD(w) == IDCANCEL) {
-            ShowWindow(window_, SW_HIDE);  // stays loaded for Help > Tips
+            ShowWindow(hwnd_, SW_HIDE);  // stays loaded for Help > Tips
             modal_ = false;
             return 0;
         }
         break;
     case WM_CLOSE:
-        ShowWindow(window_, SW_HIDE);
+        ShowWindow(hwnd_, SW_HIDE);
         modal_ = false;
         return 0;
     default:
         break;
     }
-    return DefWindowProcW(window_, message, w, l);
+    return DefWindowProcW(hwnd_, message, w, l);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/EnvironmentWindow.h"
+
 class TipList {
 public:
     // Reads the non-empty lines of the file; false when it cannot be read.
@@ -22,23 +24,22 @@ private:
     std::vector<std::wstring> tips_;
 };
 
-class frmTip {
+class frmTip : public EnvironmentWindow<frmTip> {
 public:
     bool Load(HINSTANCE instance, HWND owner);
     // Shows the tip window modally when "Show Tips at Startup" is set; otherwise it stays hidden.
     void ShowAtStartup();
     void ShowModal();
-    HWND Handle() const { return window_; }
+    static constexpr wchar_t kModuleName[] = L"frmTip";
     bool ShowAtStartupChecked() const;
     std::wstring CurrentTip() const { return text_; }
     void NextTip();
     void Destroy();
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<frmTip>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
 
-    HWND window_ = nullptr;
     HWND owner_ = nullptr;
     HWND tipText_ = nullptr;
     HWND checkBox_ = nullptr;

@@ -24,16 +24,6 @@ inline void RegisterDialogClass(const wchar_t* name, WNDPROC procedure) {
     RegisterClassW(&windowClass);
 }
 
-// The object a window was created for: CreateWindowEx's last argument, kept in the
-// window's user data from WM_NCCREATE on. Null for the few messages that come first.
-template <typename T>
-T* WindowObject(HWND window, UINT message, LPARAM l) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
-    return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 // Shows a window modally over its owner: the owner is disabled and messages run (with
 // dialog keys) until `running` turns false.
 inline void RunModal(HWND window, const bool& running) {

@@ -72,7 +72,7 @@ bool RegisterClasses(HINSTANCE instance) {
     if (registered) return true;
     WNDCLASSEXW frame{};
     frame.cbSize = sizeof frame;
-    frame.lpfnWndProc = DefWindowProcW;  // the window is subclassed right after creation
+    frame.lpfnWndProc = &frmMain::WindowProcedure;
     frame.hInstance = instance;
     frame.hIcon = LoadIconW(instance, L"ApplicationIcon");
     if (!frame.hIcon) frame.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
@@ -117,7 +117,7 @@ frmMain::frmMain() {
 }
 
 frmMain::~frmMain() {
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
     if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
@@ -126,11 +126,9 @@ bool frmMain::Load(HINSTANCE instance) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     if (!RegisterClasses(instance)) return false;
-    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
-    if (!window_) return false;
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&frmMain::Procedure));
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (!CreateWindowExW(WS_EX_APPWINDOW, kClassName, kProgramTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                         CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, this))
+        return false;
     OnCreate();
 
     // The load handler.
@@ -146,15 +144,15 @@ bool frmMain::Load(HINSTANCE instance) {
 }
 
 void frmMain::OnCreate() {
-    windowSource_.SetMainWindow(window_);
+    windowSource_.SetMainWindow(hwnd_);
     CLIENTCREATESTRUCT client{};
     client.idFirstChild = kFirstChildId;
     client_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                              WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, window_,
+                              WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, hwnd_,
                               nullptr, instance_, &client);
 
     toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
-                               WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, window_,
+                               WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, hwnd_,
                                nullptr, instance_, nullptr);
     SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     // The menu image list starts with the system's standard strip, so the standard buttons'
@@ -178,10 +176,10 @@ void frmMain::OnCreate() {
     SendMessageW(toolbar_, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
     SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
 
-    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"Ready", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, window_,
+    status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"Ready", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
                               nullptr, instance_, nullptr);
     for (size_t i = 0; i < docking_.size(); ++i) {
-        docking_[i] = CreateWindowExW(0, kDockingClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, window_,
+        docking_[i] = CreateWindowExW(0, kDockingClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, hwnd_,
                                       nullptr, instance_, nullptr);
     }
     // Left (0) and top (3) start hidden; right (1) and bottom (2) until the first activation.
@@ -191,9 +189,9 @@ void frmMain::OnCreate() {
 }
 
 void frmMain::Layout() {
-    if (!window_ || !client_) return;
+    if (!hwnd_ || !client_) return;
     RECT area;
-    GetClientRect(window_, &area);
+    GetClientRect(hwnd_, &area);
     int top = 0, bottom = area.bottom;
     if (toolbar_ && IsWindowVisible(toolbar_)) {
         SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
@@ -235,7 +233,7 @@ void frmMain::Layout() {
 bool frmMain::TranslateShortcut(MSG& message) {
     if (client_ && TranslateMDISysAccel(client_, &message)) return true;
     if (FocusUsesKey(message)) return false;
-    return accelerators_ && TranslateAcceleratorW(window_, accelerators_, &message);
+    return accelerators_ && TranslateAcceleratorW(hwnd_, accelerators_, &message);
 }
 
 void frmMain::RestorePlacement() {
@@ -253,13 +251,13 @@ void frmMain::RestorePlacement() {
         place = RECT{left, top, left + width, top + height};
     }
     place = ReachablePlace(place, work, fallback);
-    MoveWindow(window_, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    MoveWindow(hwnd_, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
 void frmMain::SavePlacement() {
-    if (!window_ || IsIconic(window_)) return;
+    if (!hwnd_ || IsIconic(hwnd_)) return;
     RECT place;
-    GetWindowRect(window_, &place);
+    GetWindowRect(hwnd_, &place);
     const SettingsStore& settings = SettingsStore::Instance();
     settings.SaveLong(L"Settings", L"MainLeft", place.left * kTwipsPerPixel);
     settings.SaveLong(L"Settings", L"MainTop", place.top * kTwipsPerPixel);
@@ -276,10 +274,10 @@ void frmMain::OnFirstActivation() {
 }
 
 void frmMain::RebuildMenuBar() {
-    HMENU old = GetMenu(window_);
-    SetMenu(window_, menus_.BuildBar());
+    HMENU old = GetMenu(hwnd_);
+    SetMenu(hwnd_, menus_.BuildBar());
     if (old) DestroyMenu(old);
-    DrawMenuBar(window_);
+    DrawMenuBar(hwnd_);
 }
 
 void frmMain::SetStatusText(const std::wstring& text, HICON picture) {
@@ -319,7 +317,7 @@ void frmMain::SetActiveForm(HWND window) {
     menus_.SetVisible(L"mnuFormat", formVisible);
     windowMenu_.CreateWindowMenu(true);
     ApplyMenuRules(L"mnuEdit");
-    if (changed && window_) RebuildMenuBar();
+    if (changed && hwnd_) RebuildMenuBar();
     if (settingActive_) return;
     settingActive_ = true;
     HWND target = window ? window : GetActiveForm();
@@ -411,17 +409,17 @@ void frmMain::ToggleBar(HWND bar, const wchar_t* item) {
 void frmMain::HelpWeb() {
     const std::wstring address = ProductWebAddress();
     if (address.empty() ||
-        reinterpret_cast<INT_PTR>(ShellExecuteW(window_, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+        reinterpret_cast<INT_PTR>(ShellExecuteW(hwnd_, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
         CurrentPrompter().Beep();
 }
 
 void frmMain::HelpWhatsNew() {
     const std::wstring page = ProgramFolder() + L"\\whatsnew.htm";
     if (GetFileAttributesW(page.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        ShellExecuteW(window_, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(hwnd_, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
-    CurrentPrompter().Message(window_,
+    CurrentPrompter().Message(hwnd_,
                               L"There is not file WhatsNew.HTM in your installation directory. Go to\r\n" +
                                   ProductWebAddress() + L"\r\nto get more information",
                               kProgramTitle, MB_OK | MB_ICONINFORMATION);
@@ -449,7 +447,7 @@ void frmMain::RunCommand(const std::wstring& name, int index) {
     } else if (name == L"mnuFileSaveAs") {
         SaveAs();
     } else if (name == L"mnuFileExit") {
-        PostMessageW(window_, WM_CLOSE, 0, 0);
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     } else if (name == L"mnuViewToolbar") {
         ToggleBar(toolbar_, L"mnuViewToolbar");
     } else if (name == L"mnuViewStatusBar") {
@@ -481,7 +479,7 @@ void frmMain::RunCommand(const std::wstring& name, int index) {
     } else if ((name == L"mnuUserProject" || name == L"mnuTools") && index >= 1) {
         if (onAddInMenu) onAddInMenu(name == L"mnuUserProject" ? 2 : 3, index);
     } else if (name == L"mnuHelpAbout") {
-        CurrentPrompter().Message(window_, L"Quillon\r\nA visual development system for C++ programs on Windows.",
+        CurrentPrompter().Message(hwnd_, L"Quillon\r\nA visual development system for C++ programs on Windows.",
                                   L"About Quillon", MB_OK | MB_ICONINFORMATION);
     }
 }
@@ -509,17 +507,10 @@ void frmMain::OnClose() {
         closing_ = false;  // a document stays open: so does the program
         return;
     }
-    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-LRESULT CALLBACK frmMain::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<frmMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefFrameProcW(window, nullptr, message, w, l);
-    return GuardedMessage(L"frmMain", [&] { return self->Handle(message, w, l); },
-                          [&] { return message == WM_CLOSE ? 0 : DefFrameProcW(window, self->client_, message, w, l); });
-}
-
-LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT frmMain::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_SIZE:
         Layout();
@@ -575,12 +566,11 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
         OnClose();
         return 0;
     case WM_DESTROY:
-        window_ = nullptr;
         return 0;
     default:
         break;
     }
-    return DefFrameProcW(window_, client_, message, w, l);
+    return DefaultMessage(hwnd_, message, w, l);
 }
 
 void frmMain::OnMenuSelect(UINT id, UINT flags, HMENU menu) {

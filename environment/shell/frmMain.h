@@ -16,9 +16,10 @@
 #include "shell/MenuModel.h"
 #include "shell/WindowMenu.h"
 #include "project/clsMenus.h"
-#include "quil/com/ComPtr.h"
+#include "quil/QuilOwners.h"
+#include "shell/EnvironmentWindow.h"
 
-class frmMain final : public AddInToolbar {
+class frmMain final : public EnvironmentWindow<frmMain>, public AddInToolbar {
 public:
     frmMain();
     ~frmMain();
@@ -27,7 +28,7 @@ public:
 
     // Creates the window (hidden) and runs its load handler.
     bool Load(HINSTANCE instance);
-    HWND Handle() const { return window_; }
+    static constexpr wchar_t kModuleName[] = L"frmMain";
     HWND ClientWindow() const { return client_; }
     HACCEL Accelerators() const { return accelerators_; }
     // The main window's part of the message loop: MDI keys and the menu shortcuts, except
@@ -96,8 +97,11 @@ public:
     static bool IsWaiting(const std::wstring& name);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<frmMain>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+    LRESULT DefaultMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
+        return DefFrameProcW(window, client_, message, w, l);
+    }
     void OnCreate();
     void Layout();
     void RestorePlacement();
@@ -110,7 +114,6 @@ private:
     void RebuildMenuBar();
 
     HINSTANCE instance_ = nullptr;
-    HWND window_ = nullptr;
     HWND client_ = nullptr;
     HWND toolbar_ = nullptr;
     HWND status_ = nullptr;

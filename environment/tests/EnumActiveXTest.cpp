@@ -5,7 +5,7 @@
 #include "automation/EnvironmentFaces.h"
 #include "designer/EnumActiveX.h"
 #include "project/AddInCall.h"
-#include "quil/com/ComPtr.h"
+#include "quil/QuilOwners.h"
 
 namespace {
 

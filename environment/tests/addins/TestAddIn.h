@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "quil/QuilAutomationObject.h"
-#include "quil/com/ComPtr.h"
+#include "quil/QuilOwners.h"
 #include "quillonenv.h"
 #include "testaddin.h"
 

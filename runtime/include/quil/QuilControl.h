@@ -11,7 +11,7 @@
 #include "quil/QuilFormReader.h"
 #include "quil/QuilString.h"
 #include "quil/QuilTabWord.h"
-#include "quil/com/ComPtr.h"
+#include "quil/QuilOwners.h"
 
 class QuilWindow;
 class QuilControl;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "quil/com/ComPtr.h"
+#include "quil/QuilOwners.h"
 #include "quil/form/FormBlobs.h"
 #include "quil/form/FormText.h"
 

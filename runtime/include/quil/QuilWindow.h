@@ -14,7 +14,7 @@
 #include "quil/QuilShapes.h"
 #include "quil/QuilString.h"
 #include "quil/QuilTabWord.h"
-#include "quil/com/ComPtr.h"
+#include "quil/QuilOwners.h"
 
 class QuilControl;
 
