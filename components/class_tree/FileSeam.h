@@ -18,6 +18,6 @@ enum class Backup { None, KeepPrevious };
 // place in one step, so that a crash or a full disk never leaves a half-written file. With
 // KeepPrevious the old file is first copied to path + ".bak". On failure the old file is
 // left as it was and error says why.
-bool ReplaceFile(const std::string& path, std::string_view bytes, Backup backup, std::string& error);
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, Backup backup, std::string& error);
 
 }  // namespace quil::classtree

@@ -90,7 +90,7 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, Backup backup, std::string& error) {
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, Backup backup, std::string& error) {
     const std::string temporary = path + ".~tmp";
     if (!WriteNewFile(temporary, bytes, error)) return false;
     if (backup == Backup::KeepPrevious && FileExists(path)) {

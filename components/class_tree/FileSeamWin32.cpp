@@ -79,7 +79,7 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, Backup backup, std::string& error) {
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, Backup backup, std::string& error) {
     const std::wstring target = Wide(path);
     const std::wstring temporary = target + L".~tmp";
     if (!WriteNewFile(temporary, bytes)) {
