@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ClassModel.h"
@@ -23,5 +24,25 @@ std::vector<std::string> Entries(const std::string& source);
 
 // Only the lines that name a class (for tests about which classes survive).
 std::vector<std::string> ClassNames(const SourceOutline& outline);
+
+// A folder of its own under the system's temporary folder, removed afterwards. Its name
+// holds a non-ASCII letter, so that every path through the file seam is tested with one.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }  // UTF-8, ends with a separator
+    // Writes a file (folders made as needed); relative may use backslashes. Returns its path.
+    std::string Write(const std::string& relative, std::string_view bytes) const;
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+    std::vector<std::string> Names() const;  // the files directly in the folder
+
+private:
+    std::string path_;
+};
 
 }  // namespace quil::classtree::test
