@@ -1,5 +1,7 @@
 #include "FormContent.h"
 
+#include <iterator>
+
 namespace corvane {
 namespace {
 
@@ -19,6 +21,10 @@ void Append(std::string& out, const FormLine& line, bool isLast, std::string_vie
 
 std::vector<FormLine> SplitLines(std::string_view bytes) {
     std::vector<FormLine> lines;
+    // One allocation for the line table: a form has about as many lines as carriage returns.
+    std::size_t returns = 0;
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos; at = bytes.find('\r', at + 1)) ++returns;
+    lines.reserve(returns + 1);
     std::size_t start = 0;
     std::string_view indent;
     while (start < bytes.size()) {
@@ -57,28 +63,28 @@ std::string DominantLineEnding(const std::vector<FormLine>& lines) {
 FormContent ParseFormContent(std::string_view bytes) {
     FormContent content;
     std::vector<FormLine> lines = SplitLines(bytes);
-    std::size_t i = 0;
-    while (i < lines.size() && !IsKeywordLine(lines[i], "BeginForm")) content.head.push_back(std::move(lines[i++]));
-    if (i == lines.size()) return content;
-    content.hasForm = true;
-    std::vector<FormLine> current{std::move(lines[i++])};
-    ControlId nextId = 1;
-    bool inForm = true;
-    auto closeBlock = [&] {
-        if (inForm) content.form = FormBlock(kFormId, std::move(current));
-        else content.controls.emplace_back(nextId++, std::move(current));
-        current.clear();
+    auto range = [&](std::size_t from, std::size_t to) {
+        return std::vector<FormLine>(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(from)),
+                                     std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(to)));
     };
-    for (; i < lines.size(); ++i) {
-        if (IsKeywordLine(lines[i], "EndForm")) break;
-        if (IsKeywordLine(lines[i], "BeginControl")) {
-            closeBlock();
-            inForm = false;
-        }
-        current.push_back(std::move(lines[i]));
+    std::size_t form = 0;
+    while (form < lines.size() && !IsKeywordLine(lines[form], "BeginForm")) ++form;
+    content.head = range(0, form);
+    if (form == lines.size()) return content;
+    content.hasForm = true;
+    // The blocks start at BeginForm and at every BeginControl up to EndForm.
+    std::vector<std::size_t> starts{form};
+    std::size_t end = form + 1;
+    for (; end < lines.size(); ++end) {
+        if (IsKeywordLine(lines[end], "EndForm")) break;
+        if (IsKeywordLine(lines[end], "BeginControl")) starts.push_back(end);
     }
-    closeBlock();
-    for (; i < lines.size(); ++i) content.tail.push_back(std::move(lines[i]));
+    starts.push_back(end);
+    content.form = FormBlock(kFormId, range(starts[0], starts[1]));
+    content.controls.reserve(starts.size() - 2);
+    for (std::size_t i = 1; i + 1 < starts.size(); ++i)
+        content.controls.emplace_back(static_cast<ControlId>(i), range(starts[i], starts[i + 1]));
+    content.tail = range(end, lines.size());
     return content;
 }
 

@@ -58,6 +58,18 @@ struct FormChange {
 
 using FormObserver = std::function<void(const FormChange&)>;
 
+// What a step being recorded has touched so far.
+struct OpenStep {
+    std::string label;
+    bool gesture = false;  // opened by the caller around several operations
+    std::unordered_map<ControlId, std::optional<FormBlock>> before;
+    std::vector<ControlId> touched;
+    std::optional<std::vector<ControlId>> orderBefore;
+    int blobCountBefore = 0;
+    std::vector<ControlId> selectionBefore;
+    bool dirtyBefore = false;
+};
+
 class FormDocument {
 public:
     // A new, empty form named "frmForm1".
@@ -163,17 +175,6 @@ public:
 private:
     friend class EditStep;
     void BeginStep(std::string_view label, bool gesture);
-
-    struct OpenStep {
-        std::string label;
-        bool gesture = false;  // opened by the caller around several operations
-        std::unordered_map<ControlId, std::optional<FormBlock>> before;
-        std::vector<ControlId> touched;
-        std::optional<std::vector<ControlId>> orderBefore;
-        int blobCountBefore = 0;
-        std::vector<ControlId> selectionBefore;
-        bool dirtyBefore = false;
-    };
 
     FormBlock* FindMutable(ControlId id);
     void RequireStep() const;

@@ -77,20 +77,19 @@ std::vector<PropertyEntry> PropertySet::Properties() const {
 bool PropertySet::FindEntry(std::string_view name, PropertyEntry& found) const {
     const FormBlock* block = document_->Find(id_);
     if (!block) return false;
-    const std::vector<PropertyEntry> entries = AllEntries(*block, Kind());
-    for (const PropertyEntry& entry : entries) {
-        if (entry.name == name) {
-            found = entry;
-            return true;
-        }
+    const ControlKind* kind = Kind();
+    if (const PropertyDef* def = kind ? quil::form::FindPropertyDef(*kind, name) : nullptr) {
+        found = PropertyEntry{def->name, def->type, def, def->section, block->FindProperty(def->name)};
+        return true;
     }
-    for (const PropertyEntry& entry : entries) {
-        if (EqualsIgnoringCase(entry.name, name)) {
-            found = entry;
-            return true;
-        }
-    }
-    return false;
+    const int line = block->FindProperty(name);
+    if (line < 0) return false;
+    const LineInfo info = block->Scan()[static_cast<std::size_t>(line)];
+    const std::string_view key = block->KeyAt(line);
+    const PropertyDef* def = kind ? nullptr : CommonPropertyDef(key);
+    const int type = def ? def->type : TypeOfLine(info.role, block->ValueAt(line));
+    found = PropertyEntry{std::string(key), type, def, info.section, line};
+    return true;
 }
 
 std::vector<EventEntry> PropertySet::Events() const {

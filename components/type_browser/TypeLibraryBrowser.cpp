@@ -5,11 +5,8 @@
 namespace typebrowser {
 namespace {
 
-std::wstring Take(BSTR text) {
-    std::wstring out = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
-    SysFreeString(text);
-    return out;
-}
+// The text of a string the caller now owns.
+std::wstring Take(BSTR text) { return QuilBstr::Adopt(text).Text(); }
 
 std::wstring GuidText(const GUID& guid) {
     wchar_t text[64] = {};
@@ -32,13 +29,10 @@ std::wstring KindName(TYPEKIND kind) {
 }
 
 std::wstring VariantText(const VARIANT& value) {
-    VARIANT text;
-    VariantInit(&text);
     if (V_VT(&value) == VT_BSTR) return L"\"" + std::wstring(V_BSTR(&value) ? V_BSTR(&value) : L"") + L"\"";
-    if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&value), 0, VT_BSTR))) return L"?";
-    std::wstring out = V_BSTR(&text) ? V_BSTR(&text) : L"";
-    VariantClear(&text);
-    return out;
+    QuilVariant text;
+    if (FAILED(VariantChangeType(text.Put(), const_cast<VARIANT*>(&value), 0, VT_BSTR))) return L"?";
+    return text.AsText();
 }
 
 }  // namespace
@@ -46,15 +40,14 @@ std::wstring VariantText(const VARIANT& value) {
 TypeLibraryBrowser::~TypeLibraryBrowser() { Close(); }
 
 void TypeLibraryBrowser::Close() {
-    if (library_) library_->Release();
-    library_ = nullptr;
+    library_.Reset();
 }
 
 bool TypeLibraryBrowser::OpenFile(const std::wstring& path) {
     Close();
-    const HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library_);
+    const HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, library_.Put());
     if (FAILED(hr)) {
-        library_ = nullptr;
+        library_.Reset();
         error_ = L"cannot load the type library " + path + L" (error 0x" + std::to_wstring(static_cast<unsigned long>(hr)) + L")";
         return false;
     }
@@ -65,8 +58,8 @@ bool TypeLibraryBrowser::OpenFile(const std::wstring& path) {
 bool TypeLibraryBrowser::OpenRegistered(const std::wstring& libraryId, WORD major, WORD minor) {
     Close();
     GUID guid{};
-    if (FAILED(CLSIDFromString(libraryId.c_str(), &guid)) || FAILED(LoadRegTypeLib(guid, major, minor, 0, &library_))) {
-        library_ = nullptr;
+    if (FAILED(CLSIDFromString(libraryId.c_str(), &guid)) || FAILED(LoadRegTypeLib(guid, major, minor, 0, library_.Put()))) {
+        library_.Reset();
         error_ = L"no registered type library " + libraryId;
         return false;
     }
@@ -109,12 +102,11 @@ std::wstring TypeLibraryBrowser::TypeText(ITypeInfo* context, const TYPEDESC& ty
     case VT_SAFEARRAY: return L"SAFEARRAY(" + TypeText(context, *type.lptdesc) + L")";
     case VT_CARRAY: return TypeText(context, type.lpadesc->tdescElem) + L"[]";
     case VT_USERDEFINED: {
-        ITypeInfo* referenced = nullptr;
-        if (!context || FAILED(context->GetRefTypeInfo(type.hreftype, &referenced))) return L"?";
-        BSTR name = nullptr;
-        referenced->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
-        referenced->Release();
-        return Take(name);
+        QuilComPtr<ITypeInfo> referenced;
+        if (!context || FAILED(context->GetRefTypeInfo(type.hreftype, referenced.Put()))) return L"?";
+        QuilBstr name;
+        referenced->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr);
+        return name.Text();
     }
     case VT_I1: return L"char";
     case VT_UI1: return L"unsigned char";
@@ -146,17 +138,15 @@ std::wstring TypeLibraryBrowser::TypeText(ITypeInfo* context, const TYPEDESC& ty
 
 TypeDescription TypeLibraryBrowser::Type(int index) const {
     TypeDescription result;
-    ITypeInfo* info = nullptr;
-    if (!library_ || FAILED(library_->GetTypeInfo(static_cast<UINT>(index), &info))) return result;
+    QuilComPtr<ITypeInfo> owned;
+    if (!library_ || FAILED(library_->GetTypeInfo(static_cast<UINT>(index), owned.Put()))) return result;
+    ITypeInfo* info = owned.Get();
     BSTR name = nullptr, doc = nullptr;
     info->GetDocumentation(MEMBERID_NIL, &name, &doc, nullptr, nullptr);
     result.name = Take(name);
     result.documentation = Take(doc);
     TYPEATTR* attributes = nullptr;
-    if (FAILED(info->GetTypeAttr(&attributes))) {
-        info->Release();
-        return result;
-    }
+    if (FAILED(info->GetTypeAttr(&attributes))) return result;
     result.kind = attributes->typekind;
     result.kindName = KindName(attributes->typekind);
     result.guid = GuidText(attributes->guid);
@@ -177,8 +167,7 @@ TypeDescription TypeLibraryBrowser::Type(int index) const {
         info->GetDocumentation(function->memid, nullptr, &memberDoc, nullptr, nullptr);
         entry.documentation = Take(memberDoc);
         for (UINT n = 0; n < names.size(); ++n) {
-            std::wstring text = n < got ? std::wstring(names[n] ? names[n] : L"") : std::wstring();
-            SysFreeString(names[n]);
+            const std::wstring text = Take(names[n]);
             if (n == 0) entry.name = text;
             else if (n - 1 < static_cast<UINT>(function->cParams)) {
                 const ELEMDESC& parameter = function->lprgelemdescParam[n - 1];
@@ -210,21 +199,19 @@ TypeDescription TypeLibraryBrowser::Type(int index) const {
     }
     for (UINT i = 0; i < attributes->cImplTypes; ++i) {
         HREFTYPE reference = 0;
-        ITypeInfo* implemented = nullptr;
+        QuilComPtr<ITypeInfo> implemented;
         INT flags = 0;
         info->GetImplTypeFlags(i, &flags);
-        if (FAILED(info->GetRefTypeOfImplType(i, &reference)) || FAILED(info->GetRefTypeInfo(reference, &implemented)))
+        if (FAILED(info->GetRefTypeOfImplType(i, &reference)) || FAILED(info->GetRefTypeInfo(reference, implemented.Put())))
             continue;
         BSTR implementedName = nullptr;
         implemented->GetDocumentation(MEMBERID_NIL, &implementedName, nullptr, nullptr, nullptr);
-        implemented->Release();
         std::wstring marks;
         if (flags & IMPLTYPEFLAG_FDEFAULT) marks += L"default";
         if (flags & IMPLTYPEFLAG_FSOURCE) marks += marks.empty() ? L"source" : L", source";
         result.implemented.push_back((marks.empty() ? L"" : L"[" + marks + L"] ") + Take(implementedName));
     }
     info->ReleaseTypeAttr(attributes);
-    info->Release();
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "quil/QuilOwners.h"
+
 namespace typebrowser {
 
 struct LibraryInfo {
@@ -72,7 +74,7 @@ public:
 
 private:
     void Close();
-    ITypeLib* library_ = nullptr;
+    QuilComPtr<ITypeLib> library_;
     std::wstring error_;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include "quil/QuilOwners.h"
 #include <oleauto.h>
 
 #include <string>
@@ -13,16 +14,12 @@ inline HRESULT AutomationErrorCode(long number) {
 }
 
 inline HRESULT RaiseAutomationError(long number, const std::wstring& description, const std::wstring& source = L"Quillon") {
-    ICreateErrorInfo* create = nullptr;
-    if (SUCCEEDED(CreateErrorInfo(&create))) {
+    QuilComPtr<ICreateErrorInfo> create;
+    if (SUCCEEDED(CreateErrorInfo(create.Put()))) {
         create->SetDescription(const_cast<LPOLESTR>(description.c_str()));
         create->SetSource(const_cast<LPOLESTR>(source.c_str()));
-        IErrorInfo* error = nullptr;
-        if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&error)))) {
-            SetErrorInfo(0, error);
-            error->Release();
-        }
-        create->Release();
+        QuilComPtr<IErrorInfo> error;
+        if (SUCCEEDED(create.As(error))) SetErrorInfo(0, error.Get());
     }
     return AutomationErrorCode(number);
 }

@@ -1,5 +1,6 @@
 // The ActiveX catalogue as add-ins see it.
 #include "automation/EnvironmentFaces.h"
+#include "quil/QuilOwners.h"
 #include "automation/FaceGuard.h"
 #include "designer/EnumActiveX.h"
 #include "quil/QuilAutomationObject.h"
@@ -28,9 +29,10 @@ public:
         return FaceGuard([&] {
             std::wstring foundName, foundPath, foundClass;
             const bool any = catalogue_.FindDataAboutClass(FromBstr(text), foundName, foundPath, foundClass);
-            SysFreeString(*name);
-            SysFreeString(*serverPath);
-            SysFreeString(*classId);
+            // By reference: whatever the caller passed in is ours to free.
+            QuilBstr::Adopt(*name);
+            QuilBstr::Adopt(*serverPath);
+            QuilBstr::Adopt(*classId);
             *name = AllocText(foundName);
             *serverPath = AllocText(foundPath);
             *classId = AllocText(foundClass);

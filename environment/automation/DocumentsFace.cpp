@@ -1,5 +1,6 @@
 // The document manager as add-ins see it: the first object every add-in is handed.
 #include "automation/ComVariant.h"
+#include "quil/QuilOwners.h"
 #include "automation/EnvironmentFaces.h"
 #include "automation/FaceGuard.h"
 #include "project/clsAddIns.h"
@@ -151,14 +152,12 @@ IQuilDocuments* CreateDocumentsFace(const AutomationContext& context) { return n
 HRESULT RegisterEnvironmentTypeLibrary() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    ITypeLib* library = nullptr;
-    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, &library);
+    QuilComPtr<ITypeLib> library;
+    HRESULT hr = LoadTypeLibEx(path, REGKIND_NONE, library.Put());
     if (FAILED(hr)) return hr;
     // Per user where the system offers it, so that no administrator is needed.
     using ForUser = HRESULT(WINAPI*)(ITypeLib*, OLECHAR*, OLECHAR*);
     auto forUser = reinterpret_cast<ForUser>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"oleaut32.dll"), "RegisterTypeLibForUser")));
-    hr = forUser ? forUser(library, path, nullptr) : RegisterTypeLib(library, path, nullptr);
-    library->Release();
-    return hr;
+    return forUser ? forUser(library.Get(), path, nullptr) : RegisterTypeLib(library.Get(), path, nullptr);
 }

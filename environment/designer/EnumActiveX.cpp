@@ -1,19 +1,16 @@
 #include "designer/EnumActiveX.h"
 
+#include "quil/QuilOwners.h"
+
 namespace {
 
 class Key {
 public:
     Key(HKEY parent, const std::wstring& path) {
-        if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &handle_) != ERROR_SUCCESS) handle_ = nullptr;
+        if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, handle_.Put()) != ERROR_SUCCESS) handle_.Reset();
     }
-    ~Key() {
-        if (handle_) RegCloseKey(handle_);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    explicit operator bool() const { return handle_ != nullptr; }
-    HKEY get() const { return handle_; }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+    HKEY get() const { return handle_.Get(); }
 
     // The default value as text of at most 1023 characters; empty when it cannot be read.
     std::wstring DefaultValue() const {
@@ -21,7 +18,7 @@ public:
         wchar_t value[1024] = {};
         DWORD size = sizeof(value) - sizeof(wchar_t);
         DWORD type = 0;
-        if (RegQueryValueExW(handle_, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
+        if (RegQueryValueExW(handle_.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
             (type != REG_SZ && type != REG_EXPAND_SZ))
             return L"";
         size_t length = size / sizeof(wchar_t);
@@ -30,7 +27,7 @@ public:
     }
 
 private:
-    HKEY handle_ = nullptr;
+    QuilRegKey handle_;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "project/AddInCall.h"
+#include "quil/QuilOwners.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -59,10 +60,10 @@ bool CallById(IDispatch* object, DISPID id, WORD kind, std::vector<VARIANT> argu
     if (hr == DISP_E_EXCEPTION) {
         if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
         const HRESULT code = exception.scode ? exception.scode : MAKE_HRESULT(1, FACILITY_CONTROL, exception.wCode);
-        report = {NumberOf(code), exception.bstrDescription ? exception.bstrDescription : L""};
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrHelpFile);
+        const QuilBstr description = QuilBstr::Adopt(exception.bstrDescription);
+        QuilBstr::Adopt(exception.bstrSource);
+        QuilBstr::Adopt(exception.bstrHelpFile);
+        report = {NumberOf(code), description.Text()};
         return false;
     }
     if (FAILED(hr)) {

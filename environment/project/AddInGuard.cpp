@@ -38,21 +38,17 @@ private:
 
 AddInGuard::AddInGuard(std::function<std::wstring()> recover, Times times)
     : recover_(std::move(recover)), times_(times) {
-    filter_ = new MessageFilter(*this);
-    if (FAILED(CoRegisterMessageFilter(filter_, &previousFilter_))) previousFilter_ = nullptr;
-    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    filter_ = QuilComPtr<MessageFilter>(new MessageFilter(*this));
+    if (FAILED(CoRegisterMessageFilter(filter_.Get(), previousFilter_.Put()))) previousFilter_.Reset();
+    stop_.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     watchdog_ = std::thread([this] { Watch(); });
 }
 
 AddInGuard::~AddInGuard() {
-    SetEvent(stop_);
+    SetEvent(stop_.Get());
     if (watchdog_.joinable()) watchdog_.join();
-    CloseHandle(stop_);
-    IMessageFilter* ours = nullptr;
-    CoRegisterMessageFilter(previousFilter_, &ours);
-    if (ours) ours->Release();
-    if (previousFilter_) previousFilter_->Release();
-    filter_->Release();
+    QuilComPtr<IMessageFilter> ours;
+    CoRegisterMessageFilter(previousFilter_.Get(), ours.Put());
     if (g_crashReporter == this) g_crashReporter = nullptr;
 }
 
@@ -103,7 +99,7 @@ DWORD AddInGuard::PendingMessage() {
 }
 
 void AddInGuard::Watch() {
-    while (WaitForSingleObject(stop_, 100) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(stop_.Get(), 100) == WAIT_TIMEOUT) {
         if (depth_ == 0) continue;
         // While COM waits for another process it looks at the message filter only when a
         // message arrives (timers do not count): one arrives every tick of the watch.

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <windows.h>
+#include "quil/QuilOwners.h"
 #include <objidl.h>
 
 #include <atomic>
@@ -71,8 +72,8 @@ private:
     bool asking_ = false;
     std::atomic<DWORD> caller_{0};
     std::atomic<bool> nudged_{false};
-    MessageFilter* filter_ = nullptr;
-    IMessageFilter* previousFilter_ = nullptr;
-    HANDLE stop_ = nullptr;
+    QuilComPtr<MessageFilter> filter_;
+    QuilComPtr<IMessageFilter> previousFilter_;
+    QuilKernelHandle stop_;
     std::thread watchdog_;
 };

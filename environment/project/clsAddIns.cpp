@@ -97,9 +97,8 @@ void clsAddIns::ListHelpFiles(IDispatch* addIn) {
         if (elementType == VT_VARIANT) {
             SafeArrayGetElement(rows, indices, value.Get());
         } else if (elementType == VT_BSTR) {
-            BSTR text = nullptr;
-            if (SUCCEEDED(SafeArrayGetElement(rows, indices, &text))) value = ComVariant::Text(text ? text : L"");
-            SysFreeString(text);
+            QuilBstr text;
+            if (SUCCEEDED(SafeArrayGetElement(rows, indices, text.Put()))) value = ComVariant::Text(text.Text());
         }
         return value.AsText();
     };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "quil/QuilOwners.h"
+
 namespace {
 
 bool IsTrue(const std::wstring& result) {
@@ -10,18 +12,16 @@ bool IsTrue(const std::wstring& result) {
 
 // A picture from another process can only be drawn here as a copy: it is saved into a
 // stream of ours and loaded again.
-IPicture* LocalCopyOfPicture(IUnknown* picture) {
-    IPersistStream* persist = nullptr;
-    if (FAILED(picture->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)))) return nullptr;
-    IStream* stream = nullptr;
-    IPicture* copy = nullptr;
-    if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) && SUCCEEDED(persist->Save(stream, TRUE))) {
+QuilComPtr<IPicture> LocalCopyOfPicture(IUnknown* picture) {
+    QuilComPtr<IPersistStream> persist;
+    if (FAILED(picture->QueryInterface(IID_IPersistStream, persist.PutVoid()))) return {};
+    QuilComPtr<IStream> stream;
+    QuilComPtr<IPicture> copy;
+    if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, stream.Put())) && SUCCEEDED(persist->Save(stream.Get(), TRUE))) {
         const LARGE_INTEGER start{};
         stream->Seek(start, STREAM_SEEK_SET, nullptr);
-        if (FAILED(OleLoadPicture(stream, 0, FALSE, IID_IPicture, reinterpret_cast<void**>(&copy)))) copy = nullptr;
+        if (FAILED(OleLoadPicture(stream.Get(), 0, FALSE, IID_IPicture, copy.PutVoid()))) copy.Reset();
     }
-    if (stream) stream->Release();
-    persist->Release();
     return copy;
 }
 
@@ -110,23 +110,18 @@ bool clsMenus::AddToolbarButton(const std::wstring& buttonName, IUnknown* pictur
     if (!toolbar_) return false;
     if (toolbar_->HasAddInButton(buttonName)) return true;
     // The picture's identity is its IUnknown, whatever interface the add-in passed.
-    IUnknown* identity = nullptr;
-    IPicture* asPicture = nullptr;
+    QuilComPtr<IUnknown> identity;
+    QuilComPtr<IPicture> asPicture;
     if (picture) {
-        picture->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
-        picture->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&asPicture));
+        picture->QueryInterface(IID_IUnknown, identity.PutVoid());
+        picture->QueryInterface(IID_IPicture, asPicture.PutVoid());
     }
-    int image = identity ? toolbar_->FindPicture(identity) : -1;
-    if (image < 0 && asPicture) image = toolbar_->AddPicture(identity, asPicture);
-    if (asPicture) asPicture->Release();
+    int image = identity ? toolbar_->FindPicture(identity.Get()) : -1;
+    if (image < 0 && asPicture) image = toolbar_->AddPicture(identity.Get(), asPicture.Get());
     if (image < 0 && picture) {
         // A picture in another process cannot draw on our screen: it is drawn from a copy.
-        if (IPicture* copy = LocalCopyOfPicture(picture)) {
-            image = toolbar_->AddPicture(identity, copy);
-            copy->Release();
-        }
+        if (QuilComPtr<IPicture> copy = LocalCopyOfPicture(picture)) image = toolbar_->AddPicture(identity.Get(), copy.Get());
     }
-    if (identity) identity->Release();
     toolbar_->AddButton(buttonName, image, buttonText);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "project/clsMenus.h"
 #include "shell/StartPage.h"
 #include "shell/Tips.h"
+#include "quil/QuilOwners.h"
 #include "shell/frmMain.h"
 
 class clsAddIns;
@@ -29,6 +30,9 @@ inline constexpr int kVersionRevision = 1;
 class QuillonApplication {
 public:
     static QuillonApplication& Instance();
+    // Out of line: the add-in faces are complete types only where they are made.
+    QuillonApplication();
+    ~QuillonApplication();
 
     // Steps 1 to 20 of start-up, for the raw command line (without the program name).
     void Main(HINSTANCE instance, const std::wstring& rawCommandLine);
@@ -50,7 +54,7 @@ public:
     clsEnumActiveX& ActiveXCatalogue() { return activeX_; }
     clsAddIns* AddIns() { return addIns_.get(); }
     clsMenus* MenuHandler() { return menus_.get(); }
-    IQuilDocuments* DocumentsFace() { return documentsFace_; }
+    IQuilDocuments* DocumentsFace() { return documentsFace_.Get(); }
     // Creates the add-in host and menu handler, wires them to the main window and loads the
     // add-ins (part of the main window's load).
     void LoadAddInHost();
@@ -88,7 +92,7 @@ private:
     std::unique_ptr<clsAddIns> addIns_;
     std::unique_ptr<clsMenus> menus_;
     std::unique_ptr<AddInGuard> guard_;
-    IQuilDocuments* documentsFace_ = nullptr;
+    QuilComPtr<IQuilDocuments> documentsFace_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;
 };

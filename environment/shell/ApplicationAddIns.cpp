@@ -1,6 +1,8 @@
 // The add-in host's place in the environment: created with the main window, wired to its
 // menus and toolbar, and unloaded at shutdown.
 #include "automation/EnvironmentFaces.h"
+#include "editor/frmSearch.h"
+#include "project/clsDocuments.h"
 #include "project/DocumentRecovery.h"
 #include "project/clsAddIns.h"
 #include "project/clsDocuments.h"
@@ -9,6 +11,9 @@
 #include "shell/AddInWiring.h"
 #include "shell/Application.h"
 #include "shell/EventLog.h"
+
+QuillonApplication::QuillonApplication() = default;
+QuillonApplication::~QuillonApplication() = default;
 
 void QuillonApplication::LoadAddInHost() {
     if (!main_ || !documents_) return;
@@ -22,14 +27,14 @@ void QuillonApplication::LoadAddInHost() {
     addIns_->watch = guard_.get();
     addIns_->mainWindow = QuilComPtr<IDispatch>(CreateMainWindowFace(main_->Handle()));
     menus_ = std::make_unique<clsMenus>(main_->Menus(), *addIns_, main_.get());
-    documentsFace_ = CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get()});
+    documentsFace_ = QuilComPtr<IQuilDocuments>(CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get()}));
 
     ConnectAddInsToMainWindow(*main_, *addIns_, *menus_);
     main_->showAddInManager = [this] {
-        frmAddIns dialog(*addIns_, {documentsFace_, nullptr, {}});
+        frmAddIns dialog(*addIns_, {documentsFace_.Get(), nullptr, {}});
         if (dialog.Create(main_->Handle())) dialog.ShowModal();
     };
-    addIns_->LoadAddIns(documentsFace_, nullptr);
+    addIns_->LoadAddIns(documentsFace_.Get(), nullptr);
 }
 
 void QuillonApplication::UnloadAddInHost() {
@@ -38,8 +43,7 @@ void QuillonApplication::UnloadAddInHost() {
         DisconnectAddInsFromMainWindow(*main_);
         main_->showAddInManager = nullptr;
     }
-    if (documentsFace_) documentsFace_->Release();
-    documentsFace_ = nullptr;
+    documentsFace_.Reset();
     menus_.reset();
     addIns_.reset();
     guard_.reset();

@@ -5,14 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-struct Key {
-    HKEY handle = nullptr;
-    ~Key() { if (handle) RegCloseKey(handle); }
-};
-
-}  // namespace
+#include "quil/QuilOwners.h"
 
 SettingsStore& SettingsStore::Instance() {
     static SettingsStore store;
@@ -21,15 +14,15 @@ SettingsStore& SettingsStore::Instance() {
 
 std::wstring SettingsStore::GetString(const std::wstring& section, const std::wstring& key,
                                       const std::wstring& fallback) const {
-    Key opened;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, (root_ + L"\\" + section).c_str(), 0, KEY_READ, &opened.handle) != ERROR_SUCCESS)
+    QuilRegKey opened;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, (root_ + L"\\" + section).c_str(), 0, KEY_READ, opened.Put()) != ERROR_SUCCESS)
         return fallback;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExW(opened.handle, key.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExW(opened.Get(), key.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return fallback;
     std::vector<wchar_t> value(size / sizeof(wchar_t) + 1, L'\0');
-    if (RegQueryValueExW(opened.handle, key.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size) !=
+    if (RegQueryValueExW(opened.Get(), key.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size) !=
         ERROR_SUCCESS)
         return fallback;
     return value.data();
@@ -44,11 +37,11 @@ long SettingsStore::GetLong(const std::wstring& section, const std::wstring& key
 }
 
 bool SettingsStore::SaveString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const {
-    Key created;
+    QuilRegKey created;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, (root_ + L"\\" + section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                        &created.handle, nullptr) != ERROR_SUCCESS)
+                        created.Put(), nullptr) != ERROR_SUCCESS)
         return false;
-    return RegSetValueExW(created.handle, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+    return RegSetValueExW(created.Get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "quil/QuilOwners.h"
+
 // Class kinds: how a local server registers the class object.
 enum QuilClassKind : LONG_PTR {
     kQuilClassSingleUseNoCreator = 1,
@@ -59,7 +61,7 @@ private:
     const QuilClassEntry* table_;
     int classCount_ = 0;
     bool inProcess_;
-    std::vector<IClassFactory*> factories_;
+    std::vector<QuilComPtr<IClassFactory>> factories_;
     std::vector<DWORD> cookies_;
 };
 

@@ -21,16 +21,14 @@ public:
         *object = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
         if (!creator_) return E_UNEXPECTED;
-        IUnknown* created = nullptr;
+        QuilComPtr<IUnknown> created;
         try {
-            created = creator_();
+            created = QuilComPtr<IUnknown>(creator_());
         } catch (...) {
             return E_OUTOFMEMORY;
         }
         if (!created) return E_OUTOFMEMORY;
-        const HRESULT hr = created->QueryInterface(iid, object);
-        created->Release();
-        return hr;
+        return created->QueryInterface(iid, object);
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
         if (lock) QuilLockModule();
@@ -40,11 +38,6 @@ public:
 
 private:
     QuilClassCreator creator_;
-};
-
-struct RegistryKey {
-    HKEY handle = nullptr;
-    ~RegistryKey() { if (handle) RegCloseKey(handle); }
 };
 
 }  // namespace
@@ -93,21 +86,19 @@ std::vector<std::pair<std::string, std::string>> QuilComManager::RegistryEntries
 
 bool QuilComManager::Register() {
     for (const auto& [key, value] : RegistryEntries()) {
-        RegistryKey created;
-        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created.handle,
+        QuilRegKey created;
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, created.Put(),
                             nullptr) != ERROR_SUCCESS)
             return false;
-        if (RegSetValueExA(created.handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+        if (RegSetValueExA(created.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS)
             return false;
     }
     wchar_t path[MAX_PATH + 1] = {};
     MultiByteToWideChar(CP_ACP, 0, modulePath_.c_str(), -1, path, MAX_PATH);
-    ITypeLib* library = nullptr;
-    if (FAILED(LoadTypeLibEx(path, REGKIND_NONE, &library)) || !library) return false;
-    const HRESULT hr = RegisterTypeLib(library, path, nullptr);
-    library->Release();
-    return SUCCEEDED(hr);
+    QuilComPtr<ITypeLib> library;
+    if (FAILED(LoadTypeLibEx(path, REGKIND_NONE, library.Put())) || !library) return false;
+    return SUCCEEDED(RegisterTypeLib(library.Get(), path, nullptr));
 }
 
 void QuilComManager::Unregister() {
@@ -120,32 +111,23 @@ bool QuilComManager::CreateClassObjects() {
     RevokeClassObjects();
     for (int i = 0; i < classCount_; ++i) {
         const QuilClassEntry& entry = table_[i];
-        auto* factory = new ClassFactory(entry.kind == kQuilClassSingleUseNoCreator ? nullptr : entry.creator);
-        if (inProcess_) {
-            factories_.push_back(factory);
-            cookies_.push_back(0);
-            continue;
-        }
-        const DWORD flags = entry.kind == kQuilClassMultipleUse ? REGCLS_MULTIPLEUSE : REGCLS_SINGLEUSE;
+        QuilComPtr<IClassFactory> factory(
+            new ClassFactory(entry.kind == kQuilClassSingleUseNoCreator ? nullptr : entry.creator));
         DWORD cookie = 0;
-        if (FAILED(CoRegisterClassObject(*entry.clsid, factory, CLSCTX_LOCAL_SERVER, flags, &cookie))) {
-            factory->Release();
-            factories_.push_back(nullptr);
-            cookies_.push_back(0);
-            continue;
+        if (!inProcess_) {
+            const DWORD flags = entry.kind == kQuilClassMultipleUse ? REGCLS_MULTIPLEUSE : REGCLS_SINGLEUSE;
+            if (FAILED(CoRegisterClassObject(*entry.clsid, factory.Get(), CLSCTX_LOCAL_SERVER, flags, &cookie)))
+                factory.Reset();
         }
-        factories_.push_back(factory);
+        factories_.push_back(std::move(factory));
         cookies_.push_back(cookie);
     }
     return true;
 }
 
 void QuilComManager::RevokeClassObjects() {
-    for (size_t i = 0; i < factories_.size(); ++i) {
-        if (!factories_[i]) continue;
-        if (cookies_[i]) CoRevokeClassObject(cookies_[i]);
-        factories_[i]->Release();
-    }
+    for (size_t i = 0; i < factories_.size(); ++i)
+        if (factories_[i] && cookies_[i]) CoRevokeClassObject(cookies_[i]);
     factories_.clear();
     cookies_.clear();
 }
