@@ -236,6 +236,35 @@ const Construct kTexts[] = {
      "{\n"
      "}\n",
      {"2 function Print (const wchar_t* s)"}},
+    {"TabsAndSpacesMixedInOneStruct",
+     "    typedef union _AUX {\n"
+     "      struct {\n"
+     "\tDWORD TagIndex;\n"
+     "\tunion {\n"
+     "\t  WORD Size;\n"
+     "\t} Misc;\n"
+     "      } Sym;\n"
+     "    } AUX;\n",
+     {"1 union _AUX = AUX", "3 variable _AUX::TagIndex DWORD", "5 variable _AUX::Size WORD",
+      "6 variable _AUX::Misc union", "7 variable _AUX::Sym struct"}},
+    {"GeneratedCodeWithoutIndents",
+     "typedef struct tagSTGMEDIUM {\n"
+     "DWORD tymed;\n"
+     "union {\n"
+     "HBITMAP hBitmap;\n"
+     "} u;\n"
+     "IUnknown *pUnkForRelease;\n"
+     "}uSTGMEDIUM;\n",
+     {"1 struct tagSTGMEDIUM = uSTGMEDIUM", "2 variable tagSTGMEDIUM::tymed DWORD",
+      "4 variable tagSTGMEDIUM::hBitmap HBITMAP", "5 variable tagSTGMEDIUM::u union",
+      "6 variable tagSTGMEDIUM::pUnkForRelease IUnknown*"}},
+    {"TypedefNamesOnTheLineAfterTheBrace",
+     "typedef struct\n"
+     "{\n"
+     "    ULONG Id;\n"
+     "}\n"
+     "PCPROPERTY_ITEM, *PPCPROPERTY_ITEM;\n",
+     {"1 struct PCPROPERTY_ITEM", "3 variable PCPROPERTY_ITEM::Id ULONG"}},
     {"ExternCBlocks",
      "#ifdef __cplusplus\n"
      "extern \"C\" {\n"

@@ -32,7 +32,7 @@ bool IsSourceFile(const fs::path& path) {
 }
 
 std::string Utf8(const fs::path& path) {
-    const std::u8string text = path.generic_u8string();
+    const std::u8string text = path.u8string();
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
