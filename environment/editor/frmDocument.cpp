@@ -58,7 +58,7 @@ bool frmDocument::Create() {
     create.lParam = reinterpret_cast<LPARAM>(this);
     if (!SendMessageW(host_.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))) return false;
     ShowWindow(hwnd_, SW_HIDE);
-    SetWindowTag(hwnd_, L"doc");
+    SetWindowTag(hwnd_, WindowTag::Code);
     AttachDocument(hwnd_, this);
     RECT client;
     GetClientRect(hwnd_, &client);

@@ -17,27 +17,34 @@ void ConnectAddInsToMainWindow(frmMain& main, clsAddIns& host, clsMenus& handler
             if (host.AddIn()) handler.EnableMenu(3);
         }
     };
-    main.onAddInMenu = [&handler](short menuType, int index) {
-        for (const clsMenus::Entry& entry : handler.List(menuType))
-            if (entry.index == index) {
-                const std::wstring caption = entry.caption;  // the list may change during the event
-                handler.DispatchMenuEvent(menuType, caption);
-                return;
-            }
+    auto addInItem = [&handler](short menuType) {
+        return [&handler, menuType](int index) {
+            if (index < 1) return;
+            for (const clsMenus::Entry& entry : handler.List(menuType))
+                if (entry.index == index) {
+                    const std::wstring caption = entry.caption;  // the list may change during the event
+                    handler.DispatchMenuEvent(menuType, caption);
+                    return;
+                }
+        };
     };
+    main.Commands().Register(L"mnuUserProject", addInItem(2));
+    main.Commands().Register(L"mnuTools", addInItem(3));
     main.addInMenuHelp = [&handler](short menuType, int index) {
         for (const clsMenus::Entry& entry : handler.List(menuType))
             if (entry.index == index) return handler.MenuHelpText(entry.caption);
         return std::wstring();
     };
     main.onAddInButton = [&host](const std::wstring& tag) { host.DispatchAddInEvent(133, ComVariant::Text(tag)); };
-    main.onAddInCommand = [&host](long eventCode) { host.DispatchAddInEvent(eventCode); };
+    // "&Add new class" and "Add new &form": the current add-in does the work.
+    main.Commands().Register(L"mnuProjClass", [&host](int) { host.DispatchAddInEvent(3); });
+    main.Commands().Register(L"mnuProjForm", [&host](int) { host.DispatchAddInEvent(2); });
 }
 
 void DisconnectAddInsFromMainWindow(frmMain& main) {
     main.onMenuOpening = nullptr;
-    main.onAddInMenu = nullptr;
     main.addInMenuHelp = nullptr;
     main.onAddInButton = nullptr;
-    main.onAddInCommand = nullptr;
+    for (const wchar_t* name : {L"mnuUserProject", L"mnuTools", L"mnuProjClass", L"mnuProjForm"})
+        main.Commands().Unregister(name);
 }

@@ -125,9 +125,10 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             documents_->openProject = [this](const std::wstring& path) {
                 if (openProject) openProject(path);
             };
-            main_->openFile = [this] { documents_->OpenExternalFile(L""); };
-            main_->closeAllDocuments = [this] { documents_->UnloadAll(); };
-            main_->saveAll = [this] { documents_->SaveAllFiles(); };
+            CommandTable& commands = main_->Commands();
+            commands.Register(L"mnuFileOpen", [this](int) { documents_->OpenExternalFile(L""); });
+            commands.Register(L"mnuWindowCloseAll", [this](int) { documents_->UnloadAll(); });
+            commands.Register(L"mnuFileSaveAll", [this](int) { documents_->SaveAllFiles(); });
             if (!openDocument)
                 openDocument = [this](const std::wstring& path) { documents_->OpenExternalFile(path); };
             LoadAddInHost();
@@ -160,7 +161,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             if (!tip_->Load(instance, main_ ? main_->Handle() : nullptr)) throw QuillonError(5, L"The tip window could not be created");
             created.push_back(L"frmTip");
             mdlCommonDialog::SetDialogOwner(tip_->Handle());
-            if (main_) main_->showTips = [this] { tip_->ShowModal(); };
+            if (main_) main_->Commands().Register(L"mnuHelpTips", [this](int) { tip_->ShowModal(); });
             tip_->ShowAtStartup();
         },
         [&] {

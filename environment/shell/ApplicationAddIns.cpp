@@ -30,10 +30,10 @@ void QuillonApplication::LoadAddInHost() {
     documentsFace_ = QuilComPtr<IQuilDocuments>(CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get()}));
 
     ConnectAddInsToMainWindow(*main_, *addIns_, *menus_);
-    main_->showAddInManager = [this] {
+    main_->Commands().Register(L"mnuToolAddinManager", [this](int) {
         frmAddIns dialog(*addIns_, {documentsFace_.Get(), nullptr, {}});
         if (dialog.Create(main_->Handle())) dialog.ShowModal();
-    };
+    });
     addIns_->LoadAddIns(documentsFace_.Get(), nullptr);
 }
 
@@ -41,7 +41,7 @@ void QuillonApplication::UnloadAddInHost() {
     if (addIns_) addIns_->UnloadAddins();
     if (main_) {
         DisconnectAddInsFromMainWindow(*main_);
-        main_->showAddInManager = nullptr;
+        main_->Commands().Unregister(L"mnuToolAddinManager");
     }
     documentsFace_.Reset();
     menus_.reset();

@@ -16,19 +16,24 @@ constexpr wchar_t kTagProperty[] = L"QuillonTag";
 
 }  // namespace
 
-void SetWindowTag(HWND window, const std::wstring& tag) {
-    const ULONG_PTR code = tag == L"doc" ? 1 : tag == L"form" ? 2 : tag == L"prj" ? 3 : 0;
-    if (code) SetPropW(window, kTagProperty, reinterpret_cast<HANDLE>(code));
+std::wstring TagText(WindowTag tag) {
+    switch (tag) {
+    case WindowTag::Code: return L"doc";
+    case WindowTag::Form: return L"form";
+    case WindowTag::Project: return L"prj";
+    default: return L"";
+    }
+}
+
+void SetWindowTag(HWND window, WindowTag tag) {
+    if (tag != WindowTag::None) SetPropW(window, kTagProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(tag)));
     else RemovePropW(window, kTagProperty);
 }
 
-std::wstring GetWindowTag(HWND window) {
-    switch (reinterpret_cast<ULONG_PTR>(GetPropW(window, kTagProperty))) {
-    case 1: return L"doc";
-    case 2: return L"form";
-    case 3: return L"prj";
-    default: return L"";
-    }
+WindowTag GetWindowTag(HWND window) {
+    if (!window) return WindowTag::None;
+    const auto code = reinterpret_cast<ULONG_PTR>(GetPropW(window, kTagProperty));
+    return code <= static_cast<ULONG_PTR>(WindowTag::Project) ? static_cast<WindowTag>(code) : WindowTag::None;
 }
 
 void mdlWindowMenu::CreateWindowMenu(bool show) {
@@ -68,7 +73,8 @@ void mdlWindowMenu::CreateWindowMenu(bool show) {
         if (!item) continue;
         const std::wstring caption = L"&" + std::to_wstring(i + 1) + L" " + entries[i].window.caption;
         if (item->caption != caption) item->caption = caption;
-        if (item->tag != entries[i].window.tag) item->tag = entries[i].window.tag;
+        const std::wstring tag = TagText(entries[i].window.tag);
+        if (item->tag != tag) item->tag = tag;
         if (show) item->visible = true;
     }
     if (show)
@@ -114,7 +120,7 @@ HWND mdlWindowMenu::GetActiveForm() {
     return nullptr;
 }
 
-HWND mdlWindowMenu::FindFirstForm(const std::wstring& tag) {
+HWND mdlWindowMenu::FindFirstForm(WindowTag tag) {
     for (int i = 0; i < 10; ++i) {
         MenuItem* item = menus_.Find(L"mnuWindowEl", i);
         if (!item || !item->visible) continue;
@@ -130,8 +136,8 @@ namespace {
 
 BOOL CALLBACK CollectTagged(HWND window, LPARAM data) {
     auto* list = reinterpret_cast<std::vector<DocWindow>*>(data);
-    const std::wstring tag = GetWindowTag(window);
-    if (!tag.empty() && IsWindowVisible(window)) list->push_back({window, TextOf(window), tag});
+    const WindowTag tag = GetWindowTag(window);
+    if (tag != WindowTag::None && IsWindowVisible(window)) list->push_back({window, TextOf(window), tag});
     return list->size() < 101;
 }
 

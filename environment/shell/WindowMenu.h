@@ -9,10 +9,16 @@
 
 #include "shell/MenuModel.h"
 
+// What a child window of the main window is, as commands are routed by it.
+enum class WindowTag { None, Code, Form, Project };
+
+// The tag as the Window menu's items carry it: "doc", "form", "prj" (empty for None).
+std::wstring TagText(WindowTag tag);
+
 struct DocWindow {
     HWND window = nullptr;
     std::wstring caption;
-    std::wstring tag;
+    WindowTag tag = WindowTag::None;
 };
 
 // Where the windows come from: the main window's children in the program, a list in tests.
@@ -34,7 +40,7 @@ public:
     void WhenClickOnWindowMenu(int index);
     HWND FindFormFromWindowMenu(int index);
     HWND GetActiveForm();
-    HWND FindFirstForm(const std::wstring& tag);
+    HWND FindFirstForm(WindowTag tag);
 
 private:
     // The window listed at that place, when it is still an open document window.
@@ -48,9 +54,9 @@ private:
     bool building_ = false;
 };
 
-// A window's tag ("doc", "form", "prj"), kept as a window property.
-void SetWindowTag(HWND window, const std::wstring& tag);
-std::wstring GetWindowTag(HWND window);
+// A window's tag, kept as a window property (None for a window without one, or none).
+void SetWindowTag(HWND window, WindowTag tag);
+WindowTag GetWindowTag(HWND window);
 
 // The real window source: the children of the main window and its MDI client.
 class MainWindowSource final : public WindowSource {

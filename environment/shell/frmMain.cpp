@@ -99,20 +99,10 @@ std::wstring ProductWebAddress() {
     return text;
 }
 
-bool frmMain::IsWaiting(const std::wstring& name) {
-    static const std::set<std::wstring> waiting = {
-        L"mnuFileNew", L"mnuFileOpenProject", L"mnuFileSaveProject", L"mnuFileCloseProject",
-        L"mnuFileProperties", L"mnuFileFind",
-        L"mnuProjectActiveX", L"mnuProjAddFileImplementation", L"mnuProjAddFileDef", L"mnuProjAddFileForm",
-        L"mnuProjAddFileOther", L"mnuProjRemove", L"mnuProjFilePresent", L"mnuViewProjectExplorer", L"mnuViewOutput",
-        L"mnuViewRefresh", L"mnuViewOptions", L"mnuToolObjectViewer",
-        L"mnuHelpContents", L"mnuHelpQuillon", L"mnuHelpSearch", L"mnuFormatForm", L"mnuFileMRU"};
-    return waiting.count(name) != 0;
-}
-
 frmMain::frmMain() {
     BuildMainMenuTree(menus_);
     BuildPopupMenus(popups_);
+    RegisterOwnCommands();
     menus_.SetImageSource([this](const std::wstring& name) { return images_.MenuBitmap(name); });
 }
 
@@ -295,24 +285,24 @@ std::wstring frmMain::StatusText() const {
 
 HWND frmMain::GetActiveForm() { return windowMenu_.GetActiveForm(); }
 
-HWND frmMain::FindFirstForm(const std::wstring& tag) { return windowMenu_.FindFirstForm(tag); }
+HWND frmMain::FindFirstForm(WindowTag tag) { return windowMenu_.FindFirstForm(tag); }
 
 void frmMain::ExecMenu__(const std::wstring& command) {
     HWND active = GetActiveForm();
     if (!active) return;
-    const std::wstring tag = GetWindowTag(active);
-    if (tag != L"doc" && tag != L"form") return;
+    const WindowTag tag = GetWindowTag(active);
+    if (tag != WindowTag::Code && tag != WindowTag::Form) return;
     if (DocumentWindow* document = DocumentOf(active)) document->ExecuteMenuCommand(command);
 }
 
 void frmMain::SetActiveForm(HWND window) {
-    const std::wstring tag = window ? GetWindowTag(window) : L"";
-    const bool code = tag == L"doc";
+    const WindowTag tag = GetWindowTag(window);
+    const bool code = tag == WindowTag::Code;
     if (code || !window)
         for (const wchar_t* name : {L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditFind", L"mnuEditFindNext",
                                     L"mnuEditReplace", L"mnuEditGoto"})
             menus_.SetEnabled(name, code);
-    const bool formVisible = tag == L"form";
+    const bool formVisible = tag == WindowTag::Form;
     const bool changed = menus_.Find(L"mnuFormat")->visible != formVisible;
     menus_.SetVisible(L"mnuFormat", formVisible);
     windowMenu_.CreateWindowMenu(true);
@@ -335,7 +325,7 @@ void frmMain::SetActiveForm(HWND window) {
 
 void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
     HWND active = GetActiveForm();
-    const std::wstring tag = active ? GetWindowTag(active) : L"";
+    const WindowTag tag = GetWindowTag(active);
     DocumentWindow* document = DocumentOf(active);
     const bool projectOpen = isProjectOpen && isProjectOpen();
     if (topMenu == L"mnuFile") {
@@ -343,10 +333,10 @@ void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
         if (!active) {
             menus_.SetEnabled(L"mnuFileSave", false);
             menus_.SetEnabled(L"mnuFileSaveAs", false);
-        } else if (tag == L"doc" || tag == L"form") {
+        } else if (tag == WindowTag::Code || tag == WindowTag::Form) {
             menus_.SetEnabled(L"mnuFileSave", true);
             menus_.SetEnabled(L"mnuFileSaveAs", true);
-        } else if (tag == L"prj") {
+        } else if (tag == WindowTag::Project) {
             menus_.SetEnabled(L"mnuFileSave", projectOpen);
             menus_.SetEnabled(L"mnuFileSaveAs", false);
         } else {
@@ -361,13 +351,13 @@ void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
                                                     L"mnuEditFindNext", L"mnuEditReplace", L"mnuEditGoto",
                                                     L"mnuEditSelectAll", L"mnuEditDelete", L"mnuEditZoom",
                                                     L"mnuEditDuplicate"};
-        if (!active || (tag != L"doc" && tag != L"form" && tag != L"prj")) {
+        if (!active || tag == WindowTag::None) {
             for (const wchar_t* name : kEditItems) menus_.SetEnabled(name, false);
-        } else if (tag == L"doc") {
+        } else if (tag == WindowTag::Code) {
             menus_.SetEnabled(L"mnuEditGoto", true);
             menus_.SetEnabled(L"mnuEditZoom", false);
             if (document) document->UpdateEditMenu(menus_);
-        } else if (tag == L"form") {
+        } else if (tag == WindowTag::Form) {
             menus_.SetEnabled(L"mnuEditGoto", false);
             menus_.SetEnabled(L"mnuEditZoom", true);
             if (document) document->UpdateEditMenu(menus_);
@@ -377,7 +367,7 @@ void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
             if (document) document->UpdateEditMenu(menus_);
         }
     } else if (topMenu == L"mnuFormat") {
-        if (tag == L"form" && document) {
+        if (tag == WindowTag::Form && document) {
             document->UpdateFormatMenu(menus_);
         } else {
             for (const wchar_t* name : {L"mnuAlign", L"mnuSize", L"mnuFormatFront", L"mnuFormatBack", L"mnuFormatForm",
@@ -391,12 +381,12 @@ void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
         for (const wchar_t* name : {L"mnuWindowClose", L"mnuWindowCloseAll", L"mnuWindowNext"}) menus_.SetEnabled(name, any);
     }
     if (onMenuOpening) onMenuOpening(topMenu);
-    // Commands whose subsystems are not in the program yet stay disabled.
-    std::function<void(MenuItem&)> disableWaiting = [&](MenuItem& item) {
-        if (IsWaiting(item.name)) item.enabled = false;
-        for (auto& child : item.children) disableWaiting(*child);
+    // An item whose command nobody has registered stays disabled.
+    std::function<void(MenuItem&)> disableUnregistered = [&](MenuItem& item) {
+        if (item.children.empty() && !item.separator && !commands_.Has(item.name)) item.enabled = false;
+        for (auto& child : item.children) disableUnregistered(*child);
     };
-    if (MenuItem* top = menus_.Find(topMenu)) disableWaiting(*top);
+    if (MenuItem* top = menus_.Find(topMenu)) disableUnregistered(*top);
 }
 
 void frmMain::ToggleBar(HWND bar, const wchar_t* item) {
@@ -425,70 +415,49 @@ void frmMain::HelpWhatsNew() {
                               kProgramTitle, MB_OK | MB_ICONINFORMATION);
 }
 
-void frmMain::RunCommand(const std::wstring& name, int index) {
-    if (IsWaiting(name)) return;  // routed to subsystems that are not part of the program yet
-    if (EditCommands().count(name)) {
-        ExecMenu__(name);
-    } else if (name == L"mnuFormatFullScreen") {
-        ExecMenu__(L"mnuFormatFull");
-    } else if (name == L"mnuFileSave") {
-        HWND active = GetActiveForm();
-        DocumentWindow* document = DocumentOf(active);
-        const std::wstring tag = active ? GetWindowTag(active) : L"";
-        HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        if (document && (tag == L"doc" || tag == L"form")) document->Save();
-        SetCursor(previous);
-    } else if (name == L"mnuFileOpen") {
-        if (openFile) openFile();
-    } else if (name == L"mnuFileSaveAll") {
-        if (saveAll) saveAll();
-    } else if (name == L"mnuWindowCloseAll") {
-        if (closeAllDocuments) closeAllDocuments();
-    } else if (name == L"mnuFileSaveAs") {
-        SaveAs();
-    } else if (name == L"mnuFileExit") {
-        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-    } else if (name == L"mnuViewToolbar") {
-        ToggleBar(toolbar_, L"mnuViewToolbar");
-    } else if (name == L"mnuViewStatusBar") {
-        ToggleBar(status_, L"mnuViewStatusBar");
-    } else if (name == L"mnuWindowClose") {
+void frmMain::RunCommand(const std::wstring& name, int index) { commands_.Run(name, index); }
+
+void frmMain::RegisterOwnCommands() {
+    for (const std::wstring& name : EditCommands())
+        commands_.Register(name, [this, name](int) { ExecMenu__(name); });
+    // The command name is shorter than the item's name.
+    commands_.Register(L"mnuFormatFullScreen", [this](int) { ExecMenu__(L"mnuFormatFull"); });
+    commands_.Register(L"mnuFileSave", [this](int) { SaveActive(); });
+    commands_.Register(L"mnuFileSaveAs", [this](int) { SaveAs(); });
+    commands_.Register(L"mnuFileExit", [this](int) { PostMessageW(hwnd_, WM_CLOSE, 0, 0); });
+    commands_.Register(L"mnuViewToolbar", [this](int) { ToggleBar(toolbar_, L"mnuViewToolbar"); });
+    commands_.Register(L"mnuViewStatusBar", [this](int) { ToggleBar(status_, L"mnuViewStatusBar"); });
+    commands_.Register(L"mnuWindowClose", [this](int) {
         if (HWND window = windowMenu_.FindFormFromWindowMenu(0)) SendMessageW(window, WM_CLOSE, 0, 0);
-    } else if (name == L"mnuWindowNext") {
-        windowMenu_.WhenClickOnWindowMenu(1);
-    } else if (name == L"mnuWindowEl") {
-        windowMenu_.WhenClickOnWindowMenu(index);
-    } else if (name == L"mnuWindowCascade") {
-        SendMessageW(client_, WM_MDICASCADE, 0, 0);
-    } else if (name == L"mnuWindowTileHorizontal") {
-        SendMessageW(client_, WM_MDITILE, MDITILE_HORIZONTAL, 0);
-    } else if (name == L"mnuWindowTileVertical") {
-        SendMessageW(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
-    } else if (name == L"mnuWindowArrangeIcons") {
-        SendMessageW(client_, WM_MDIICONARRANGE, 0, 0);
-    } else if (name == L"mnuHelpWeb") {
-        HelpWeb();
-    } else if (name == L"mnuHelpWhatsNew") {
-        HelpWhatsNew();
-    } else if (name == L"mnuHelpTips") {
-        if (showTips) showTips();
-    } else if (name == L"mnuToolAddinManager") {
-        if (showAddInManager) showAddInManager();
-    } else if (name == L"mnuProjClass" || name == L"mnuProjForm") {
-        if (onAddInCommand) onAddInCommand(name == L"mnuProjClass" ? 3 : 2);
-    } else if ((name == L"mnuUserProject" || name == L"mnuTools") && index >= 1) {
-        if (onAddInMenu) onAddInMenu(name == L"mnuUserProject" ? 2 : 3, index);
-    } else if (name == L"mnuHelpAbout") {
+    });
+    commands_.Register(L"mnuWindowNext", [this](int) { windowMenu_.WhenClickOnWindowMenu(1); });
+    commands_.Register(L"mnuWindowEl", [this](int index) { windowMenu_.WhenClickOnWindowMenu(index); });
+    commands_.Register(L"mnuWindowCascade", [this](int) { SendMessageW(client_, WM_MDICASCADE, 0, 0); });
+    commands_.Register(L"mnuWindowTileHorizontal", [this](int) { SendMessageW(client_, WM_MDITILE, MDITILE_HORIZONTAL, 0); });
+    commands_.Register(L"mnuWindowTileVertical", [this](int) { SendMessageW(client_, WM_MDITILE, MDITILE_VERTICAL, 0); });
+    commands_.Register(L"mnuWindowArrangeIcons", [this](int) { SendMessageW(client_, WM_MDIICONARRANGE, 0, 0); });
+    commands_.Register(L"mnuHelpWeb", [this](int) { HelpWeb(); });
+    commands_.Register(L"mnuHelpWhatsNew", [this](int) { HelpWhatsNew(); });
+    commands_.Register(L"mnuHelpAbout", [this](int) {
         CurrentPrompter().Message(hwnd_, L"Quillon\r\nA visual development system for C++ programs on Windows.",
                                   L"About Quillon", MB_OK | MB_ICONINFORMATION);
-    }
+    });
+}
+
+void frmMain::SaveActive() {
+    HWND active = GetActiveForm();
+    DocumentWindow* document = DocumentOf(active);
+    const WindowTag tag = GetWindowTag(active);
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    if (document && (tag == WindowTag::Code || tag == WindowTag::Form)) document->Save();
+    SetCursor(previous);
 }
 
 void frmMain::SaveAs() {
     HWND active = GetActiveForm();
-    const std::wstring tag = active ? GetWindowTag(active) : L"";
+    const WindowTag tag = GetWindowTag(active);
     DocumentWindow* document = DocumentOf(active);
-    if (!document || (tag != L"doc" && tag != L"form")) return;
+    if (!document || (tag != WindowTag::Code && tag != WindowTag::Form)) return;
     HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     wchar_t folder[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, folder);

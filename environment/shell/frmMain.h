@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/CommandTable.h"
 #include "shell/MRUList.h"
 #include "shell/MenuImages.h"
 #include "shell/MenuModel.h"
@@ -40,12 +41,14 @@ public:
     MenuImages& Images() { return images_; }
     mdlWindowMenu& WindowList() { return windowMenu_; }
 
-    // Commands by menu item name (index for item arrays).
+    // Commands by menu item name (index for item arrays); what each one runs is in the
+    // command table, where the other parts of the program register theirs.
     void RunCommand(const std::wstring& name, int index = -1);
+    CommandTable& Commands() { return commands_; }
     void ExecMenu__(const std::wstring& command);
     void SetActiveForm(HWND window);
     HWND GetActiveForm();
-    HWND FindFirstForm(const std::wstring& tag);
+    HWND FindFirstForm(WindowTag tag);
     void AddMRUFile(const std::wstring& path) { mru_.Add(path); }
     // Applies the enabling rules of a top-level menu ("mnuFile", "mnuEdit", ...).
     void ApplyMenuRules(const std::wstring& topMenu);
@@ -56,26 +59,15 @@ public:
     std::function<bool()> onUnload;
     // Whether a project is open (the project component answers once it exists).
     std::function<bool()> isProjectOpen = [] { return false; };
-    // Shows the tip window (Help > Tips).
-    std::function<void()> showTips;
-    // File > Open and Window > Close all (the document manager).
-    std::function<void()> openFile;
-    std::function<void()> closeAllDocuments;
-    std::function<void()> saveAll;
 
     // A top-level menu is opening (after the main window's own rules): the add-in host
     // enables its items.
     std::function<void(const std::wstring& topMenu)> onMenuOpening;
-    // An add-in menu item (menu type 2 or 3, item index) or toolbar button (tag) was chosen.
-    std::function<void(short menuType, int index)> onAddInMenu;
+    // An add-in toolbar button (tag) was chosen.
     std::function<void(const std::wstring& tag)> onAddInButton;
     // The help text of an add-in menu item (menu type 2 or 3, item index), shown in the
     // status bar while the item is highlighted.
     std::function<std::wstring(short menuType, int index)> addInMenuHelp;
-    // Tools > Add-in manager.
-    std::function<void()> showAddInManager;
-    // "&Add new class" (3) and "Add new &form" (2): events for the current add-in.
-    std::function<void(long eventCode)> onAddInCommand;
 
     // The toolbar's add-in buttons (after the separator "usrSep"), as tags in order.
     std::vector<std::wstring> AddInButtonTags() const;
@@ -93,8 +85,6 @@ public:
     bool ImageInUse(int image) override;
     void RemovePicture(int image) override;
 
-    // Commands whose subsystems are not part of the program yet: routed, but disabled.
-    static bool IsWaiting(const std::wstring& name);
 
 private:
     friend class QuilBoundWindow<frmMain>;
@@ -108,6 +98,8 @@ private:
     void OnFirstActivation();
     void OnClose();
     void SaveAs();
+    void SaveActive();
+    void RegisterOwnCommands();
     void HelpWeb();
     void HelpWhatsNew();
     void ToggleBar(HWND bar, const wchar_t* item);
@@ -119,6 +111,7 @@ private:
     HWND status_ = nullptr;
     std::array<HWND, 4> docking_{};
     HACCEL accelerators_ = nullptr;
+    CommandTable commands_;
     MenuModel menus_;
     MenuModel popups_;
     MenuImages images_;

@@ -55,7 +55,7 @@ TEST_F(Documents, OpenEditSaveAndTheMarker) {
     frmDocument* document = documents->OpenExternalFile(path);
     ASSERT_TRUE(document);
     EXPECT_EQ(Caption(document->Handle()), L"doc_edit.cpp");
-    EXPECT_EQ(GetWindowTag(document->Handle()), L"doc");
+    EXPECT_EQ(GetWindowTag(document->Handle()), WindowTag::Code);
     document->tBox().SetSelection(1, 13, 1, 13, 0);
     document->tBox().TypeText(L" return 0;");
     EXPECT_EQ(Caption(document->Handle()), L"doc_edit.cpp *");

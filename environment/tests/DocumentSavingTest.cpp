@@ -224,7 +224,7 @@ TEST_F(Documents, AFailingHandlerReachesTheErrorReporter) {
     EXPECT_NE(prompter.shown.back().text.find(L"frmDocument, Sub WindowProc"), std::wstring::npos);
 
     // The main window's handlers too: a failing command is reported, not swallowed.
-    main->openFile = [] { throw QuillonError(53, L"File not found"); };
+    main->Commands().Register(L"mnuFileOpen", [](int) { throw QuillonError(53, L"File not found"); });
     prompter.answers = {IDIGNORE};
     SendMessageW(main->Handle(), WM_COMMAND, main->Menus().Find(L"mnuFileOpen")->id, 0);
     EXPECT_NE(prompter.shown.back().text.find(L"frmMain, Sub WindowProc"), std::wstring::npos);

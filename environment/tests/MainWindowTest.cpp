@@ -42,7 +42,7 @@ protected:
         ShellTest::TearDown();
     }
     // An MDI child with a tag and a fake document behind it; the newest is on top.
-    HWND AddDocument(const std::wstring& caption, const std::wstring& tag) {
+    HWND AddDocument(const std::wstring& caption, WindowTag tag) {
         MDICREATESTRUCTW create{};
         create.szClass = L"MDICHILDTEST";
         create.szTitle = caption.c_str();
@@ -106,7 +106,7 @@ TEST_F(MainWindow, EnablingRulesFollowTheActiveDocument) {
     EXPECT_FALSE(Enabled(L"mnuFileSave"));
     EXPECT_FALSE(Enabled(L"mnuFilePrint"));
 
-    HWND code = AddDocument(L"main.cpp", L"doc");
+    HWND code = AddDocument(L"main.cpp", WindowTag::Code);
     main->SetActiveForm(code);
     main->ApplyMenuRules(L"mnuEdit");
     main->ApplyMenuRules(L"mnuFile");
@@ -117,14 +117,14 @@ TEST_F(MainWindow, EnablingRulesFollowTheActiveDocument) {
     EXPECT_TRUE(Enabled(L"mnuFileSaveAs"));
     EXPECT_FALSE(main->Menus().Find(L"mnuFormat")->visible);
 
-    HWND form = AddDocument(L"frmMain.form", L"form");
+    HWND form = AddDocument(L"frmMain.form", WindowTag::Form);
     main->SetActiveForm(form);
     main->ApplyMenuRules(L"mnuEdit");
     EXPECT_FALSE(Enabled(L"mnuEditGoto"));
     EXPECT_TRUE(Enabled(L"mnuEditZoom"));
     EXPECT_TRUE(main->Menus().Find(L"mnuFormat")->visible);  // only while a form is active
 
-    HWND project = AddDocument(L"Project", L"prj");
+    HWND project = AddDocument(L"Project", WindowTag::Project);
     main->SetActiveForm(project);
     main->ApplyMenuRules(L"mnuFile");
     main->ApplyMenuRules(L"mnuEdit");
@@ -138,7 +138,7 @@ TEST_F(MainWindow, EnablingRulesFollowTheActiveDocument) {
 }
 
 TEST_F(MainWindow, CommandsReachTheActiveDocumentByName) {
-    HWND code = AddDocument(L"main.cpp", L"doc");
+    HWND code = AddDocument(L"main.cpp", WindowTag::Code);
     main->SetActiveForm(code);
     main->RunCommand(L"mnuEditCut");
     main->RunCommand(L"mnuFormatFullScreen");
@@ -154,7 +154,7 @@ TEST_F(MainWindow, CommandsReachTheActiveDocumentByName) {
 
 TEST_F(MainWindow, TheWindowListShowsNineAndTheFirstIsActive) {
     std::vector<HWND> windows;
-    for (int i = 0; i < 10; ++i) windows.push_back(AddDocument(L"file" + std::to_wstring(i) + L".cpp", L"doc"));
+    for (int i = 0; i < 10; ++i) windows.push_back(AddDocument(L"file" + std::to_wstring(i) + L".cpp", WindowTag::Code));
     main->WindowList().CreateWindowMenu(true);
     MenuModel& menus = main->Menus();
     EXPECT_EQ(menus.Find(L"mnuWindowEl", 0)->caption, L"&1 file9.cpp");
@@ -168,7 +168,7 @@ TEST_F(MainWindow, TheWindowListShowsNineAndTheFirstIsActive) {
     main->RunCommand(L"mnuWindowClose");
     EXPECT_FALSE(IsWindow(windows[8]));
     main->WindowList().CreateWindowMenu(true);
-    EXPECT_EQ(main->FindFirstForm(L"doc"), main->GetActiveForm());
+    EXPECT_EQ(main->FindFirstForm(WindowTag::Code), main->GetActiveForm());
 }
 
 TEST_F(MainWindow, PlacementIsSavedInTwipsButNotWhenMinimised) {
@@ -247,7 +247,7 @@ TEST(Fonts, TheCaptionButtonFontIsThere) {
 }
 
 TEST_F(MainWindow, SaveAsAsksForANameAndHandsItToTheDocument) {
-    HWND code = AddDocument(L"old.cpp", L"doc");
+    HWND code = AddDocument(L"old.cpp", WindowTag::Code);
     main->SetActiveForm(code);
     prompter.fileAnswers = {L"C:\\src\\renamed.cpp"};
     main->RunCommand(L"mnuFileSaveAs");

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(WindowList, ShowsNineInStackingOrderAndTheFirstIsActive) {
     for (int i = 0; i < 10; ++i) {
-        windows.windows.push_back({Fake(i), L"file" + std::to_wstring(i) + L".cpp", L"doc"});
+        windows.windows.push_back({Fake(i), L"file" + std::to_wstring(i) + L".cpp", WindowTag::Code});
         windows.stacking.insert(windows.stacking.begin(), Fake(i));  // last is topmost
     }
     list.CreateWindowMenu(true);
@@ -48,15 +48,14 @@ TEST_F(WindowList, ShowsNineInStackingOrderAndTheFirstIsActive) {
 }
 
 TEST_F(WindowList, WindowsWithTheSameCaptionAreEachTheirOwnEntry) {
-    windows.windows = {{Fake(1), L"same", L"doc"}, {Fake(2), L"same", L"form"}, {Fake(3), L"Project", L"prj"}};
+    windows.windows = {{Fake(1), L"same", WindowTag::Code}, {Fake(2), L"same", WindowTag::Form}, {Fake(3), L"Project", WindowTag::Project}};
     windows.stacking = {Fake(2), Fake(1)};
     list.CreateWindowMenu(true);
     EXPECT_EQ(list.GetActiveForm(), Fake(2));
     EXPECT_EQ(list.FindFormFromWindowMenu(1), Fake(1));
-    EXPECT_EQ(list.FindFirstForm(L"doc"), Fake(1));
-    EXPECT_EQ(list.FindFirstForm(L"form"), Fake(2));
-    EXPECT_EQ(list.FindFirstForm(L"prj"), Fake(3));
-    EXPECT_EQ(list.FindFirstForm(L"other"), nullptr);
+    EXPECT_EQ(list.FindFirstForm(WindowTag::Code), Fake(1));
+    EXPECT_EQ(list.FindFirstForm(WindowTag::Form), Fake(2));
+    EXPECT_EQ(list.FindFirstForm(WindowTag::Project), Fake(3));
     // A window that has gone is no longer found, even before the list is rebuilt.
     windows.windows.erase(windows.windows.begin() + 1);
     EXPECT_EQ(list.FindFormFromWindowMenu(0), nullptr);
