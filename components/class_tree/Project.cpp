@@ -183,24 +183,31 @@ const ClassEntry* Project::FindClass(FileKind kind, std::string_view className, 
     std::string_view scope, name;
     SplitQualified(className, scope, name);
     const bool qualified = className.find("::") != std::string_view::npos;
-    const ClassEntry* best = nullptr;
-    ProjectFileEntry* bestFile = nullptr;
+    // The first file in the project's order; within a file, the first class. Definitions
+    // written under "using namespace ns;" carry no scope: for "ns::Name" they count when no
+    // entry names the scope itself.
+    struct Best {
+        const ClassEntry* entry = nullptr;
+        ProjectFileEntry* file = nullptr;
+        void Offer(const ClassEntry& c, ProjectFileEntry* f) {
+            if (!entry || f->Position() < file->Position() || (f == file && &c < entry)) {
+                entry = &c;
+                file = f;
+            }
+        }
+    } exact, unscoped;
     const auto it = classIndex_.find(name);
     if (it != classIndex_.end()) {
         for (const ClassRef& r : it->second) {
             if (r.file->Kind() != kind || !r.file->outline_) continue;
             const ClassEntry& c = r.file->outline_->classes[r.classIndex];
-            if (qualified && c.scope != scope) continue;
-            // The first file in the project's order; within a file, the first class.
-            if (!best || r.file->position_ < bestFile->position_ ||
-                (r.file == bestFile && &c < best)) {
-                best = &c;
-                bestFile = r.file;
-            }
+            if (!qualified || c.scope == scope) exact.Offer(c, r.file);
+            else if (!c.hasBody && c.scope.empty()) unscoped.Offer(c, r.file);
         }
     }
-    if (file) *file = bestFile;
-    return best;
+    const Best& best = exact.entry ? exact : unscoped;
+    if (file) *file = best.file;
+    return best.entry;
 }
 
 ProjectFileEntry* Project::FindFileWithClass(FileKind kind, std::string_view className) const {

@@ -107,7 +107,9 @@ public:
     // The file listed under that path (letter case and slash kind aside), or whose full
     // path that is.
     ProjectFileEntry* FindByPath(std::string_view path) const;
-    // The first file whose name without folder is that of `path`'s.
+    // The file whose name without folder is that of `path`'s. None when two files of the
+    // project share that name (src\a\util.h and src\b\util.h): guessing would attach an
+    // editor's text to the wrong file; the caller goes on to the full or relative path.
     ProjectFileEntry* FindByFileName(std::string_view path) const;
 
 private:
@@ -158,7 +160,9 @@ public:
     const ProjectFiles& Files() const { return files_; }
 
     // The file of that kind (Implementation or Definition) that holds a class of that
-    // name (or typedef name; "ns::Name" matches the scope too), the first in file order.
+    // name (or typedef name), the first in file order. "ns::Name" must match the scope
+    // too, except that definitions written under "using namespace ns;" (which carry no
+    // scope) still count when nothing matches exactly.
     ProjectFileEntry* FindFileWithClass(FileKind kind, std::string_view className) const;
     // That class itself, and optionally the file it is in.
     const ClassEntry* FindClass(FileKind kind, std::string_view className, ProjectFileEntry** file = nullptr) const;

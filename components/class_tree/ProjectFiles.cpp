@@ -66,9 +66,13 @@ ProjectFileEntry* ProjectFiles::FindByPath(std::string_view path) const {
 ProjectFileEntry* ProjectFiles::FindByFileName(std::string_view path) const {
     const std::string key = PathKey(FileNamePart(path));
     if (key.empty()) return nullptr;
-    for (const auto& e : project_.entries_)
-        if (PathKey(FileNamePart(e->FileName())) == key) return e.get();
-    return nullptr;
+    ProjectFileEntry* found = nullptr;
+    for (const auto& e : project_.entries_) {
+        if (PathKey(FileNamePart(e->FileName())) != key) continue;
+        if (found) return nullptr;  // ambiguous
+        found = e.get();
+    }
+    return found;
 }
 
 ProjectFileEntry* ProjectFiles::Add(std::string_view path, FileKind kind) {

@@ -10,6 +10,7 @@
 // one 5,000-line file, as the editor asks when typing pauses.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -289,7 +290,10 @@ void Compare(const CtagsRun& ctags, OurRun ours, const std::set<std::string>& ou
                 examples.push_back(e.file + ": " + MissKind(e) + " " + (e.scope.empty() ? "" : e.scope + "::") + e.name);
         }
     }
-    auto percent = [](std::size_t part, std::size_t whole) { return whole ? 100.0 * part / whole : 100.0; };
+    // Cut, not rounded: 20943 of 20944 is not 100 %.
+    auto percent = [](std::size_t part, std::size_t whole) {
+        return whole ? std::floor(10000.0 * part / whole) / 100.0 : 100.0;
+    };
     std::printf("ctags found %zu classes and %zu members in the same files\n", classes, members);
     std::printf("of them the parser found %zu classes (%.2f %%) and %zu members (%.2f %%)\n", classesFound,
                 percent(classesFound, classes), membersFound, percent(membersFound, members));

@@ -94,6 +94,9 @@ TEST_F(ProjectOnDisk, FindsTheFileOfAKindThatHoldsAClass) {
     EXPECT_EQ(in->FileName(), "include\\shapes.h");
     EXPECT_EQ(project.FindClass(FileKind::Definition, "SHAPE")->name, "tagSHAPE");  // by its typedef name
 
+    // welcome.cpp defines its members under "using namespace samples;".
+    EXPECT_EQ(project.FindFileWithClass(FileKind::Implementation, "samples::CWelcome"), implementation);
+    EXPECT_EQ(project.FindFileWithClass(FileKind::Definition, "other::CWelcome"), nullptr);
     EXPECT_EQ(project.FindFileWithClass(FileKind::Implementation, "SHAPE"), nullptr);
     EXPECT_EQ(project.FindFileWithClass(FileKind::Definition, "Hidden"), nullptr);  // not in the class view
     EXPECT_EQ(project.FindFileWithClass(FileKind::Other, "NotCode"), nullptr);
@@ -125,6 +128,10 @@ TEST_F(ProjectOnDisk, FilesAreFoundByPathAndByName) {
     EXPECT_EQ(files.FindByPath(""), nullptr);
     EXPECT_EQ(files.FindByFileName("C:\\elsewhere\\WELCOME.H"), files.Item(1));
     EXPECT_EQ(files.FindByFileName("nothing.h"), nullptr);
+    // Two files of one name: the name alone does not say which.
+    ASSERT_NE(files.Add("lib\\welcome.h", FileKind::Definition), nullptr);
+    EXPECT_EQ(files.FindByFileName("welcome.h"), nullptr);
+    EXPECT_EQ(files.FindByPath("lib\\welcome.h"), files.Item(7));
     EXPECT_EQ(files.Item(1)->FullPath(), folder.Path() + "src\\welcome.h");
 }
 
