@@ -113,6 +113,13 @@ std::vector<ControlId> FormDocument::ControlIds() const {
     return ids;
 }
 
+bool FormDocument::EnumerateControls(
+    const std::function<bool(std::string_view name, std::string_view kind)>& callback) const {
+    for (const FormBlock& control : content_.controls)
+        if (!callback(control.Name(), control.Kind())) return false;
+    return true;
+}
+
 std::optional<ControlId> FormDocument::FindByName(std::string_view name) const {
     for (const FormBlock& control : content_.controls)
         if (EqualsIgnoringCase(control.Name(), name)) return control.Id();

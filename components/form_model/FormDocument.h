@@ -103,6 +103,9 @@ public:
     const FormBlock* Find(ControlId id) const;
     int IndexOf(ControlId id) const;  // the control's place in text order, or -1
     std::vector<ControlId> ControlIds() const;
+    // Each control's name and kind in text order (what the properties window's control list
+    // shows); the callback returns false to stop.
+    bool EnumerateControls(const std::function<bool(std::string_view name, std::string_view kind)>& callback) const;
     // A control by name, ignoring case as the runtime finds controls; none when absent.
     std::optional<ControlId> FindByName(std::string_view name) const;
     // Whether a name is used by the form or a control other than except (ignoring case).

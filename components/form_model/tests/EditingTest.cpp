@@ -139,6 +139,49 @@ TEST(Editing, UniqueNames) {
     EXPECT_EQ(document.Find(CreateControl(document, "Control!Label", {}))->Name(), "lbl1");
 }
 
+TEST(Editing, SelectingKeepsTheOrderOfSelection) {
+    FormDocument document;
+    LoadThree(document);
+    ChangeLog log(document);
+    const ControlId a = Id(document, "a"), b = Id(document, "b"), c = Id(document, "c");
+    const struct Step {
+        ControlId id;
+        SelectMode mode;
+        std::vector<ControlId> selection;
+    } steps[] = {
+        {c, SelectMode::Replace, {c}},
+        {a, SelectMode::Add, {c, a}},
+        {a, SelectMode::Add, {c, a}},      // already selected: stays where it was
+        {b, SelectMode::Toggle, {c, a, b}},
+        {c, SelectMode::Toggle, {a, b}},
+        {a, SelectMode::Remove, {b}},
+        {kFormId, SelectMode::Add, {b}},   // the form is no control to select
+        {999, SelectMode::Replace, {}},    // nor is a control that is not there
+    };
+    for (const Step& step : steps) {
+        document.Select(step.id, step.mode);
+        EXPECT_EQ(document.Selection(), step.selection);
+    }
+    document.SelectAll(true);
+    EXPECT_EQ(document.Selection(), (std::vector<ControlId>{a, b, c}));
+    EXPECT_TRUE(PropertySet(document, b).Selected());
+    PropertySet(document, b).SetSelected(false);
+    EXPECT_EQ(document.Selection(), (std::vector<ControlId>{a, c}));
+    document.SelectAll(false);
+    EXPECT_TRUE(document.Selection().empty());
+    EXPECT_FALSE(document.CanUndo()) << "selecting is no step";
+    EXPECT_FALSE(document.Dirty());
+    int told = 0;
+    for (const FormChange& change : log.changes) told += change.selection;
+    EXPECT_EQ(told, 9) << "told of every change of the selection, and only of those";
+    std::vector<std::string> listed;
+    document.EnumerateControls([&](std::string_view name, std::string_view kind) {
+        listed.push_back(std::string(name) + " - " + std::string(kind));
+        return true;
+    });
+    EXPECT_EQ(listed, (std::vector<std::string>{"a - Control!Button", "b - Control!Button", "c - Control!Button"}));
+}
+
 TEST(Editing, DeletingTheSelection) {
     FormDocument document;
     LoadThree(document);
