@@ -1,4 +1,4 @@
-#include "shell/AddInWiring.h"
+#include "app/AddInWiring.h"
 
 #include "project/clsAddIns.h"
 #include "project/clsMenus.h"

@@ -1,17 +1,17 @@
 // Start-up and shutdown of the environment.
-#include "shell/Application.h"
+#include "app/Application.h"
 
 #include "editor/frmSearch.h"
 #include "project/DocumentRecovery.h"
 #include "project/clsDocuments.h"
 #include "shell/Association.h"
-#include "shell/CommandLine.h"
-#include "shell/CommonDialog.h"
-#include "shell/ErrorReporter.h"
-#include "shell/EventLog.h"
+#include "base/CommandLine.h"
+#include "base/CommonDialog.h"
+#include "base/ErrorReporter.h"
+#include "base/EventLog.h"
 #include "shell/MessageRouting.h"
-#include "shell/Settings.h"
-#include "shell/WindowPlumbing.h"
+#include "base/Settings.h"
+#include "base/WindowPlumbing.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "project/clsDocuments.h"
 #include "project/clsMenus.h"
 #include "project/frmAddIns.h"
-#include "shell/AddInWiring.h"
-#include "shell/Application.h"
-#include "shell/EventLog.h"
+#include "app/AddInWiring.h"
+#include "app/Application.h"
+#include "base/EventLog.h"
 
 QuillonApplication::QuillonApplication() = default;
 QuillonApplication::~QuillonApplication() = default;

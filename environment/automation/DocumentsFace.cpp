@@ -1,12 +1,12 @@
 // The document manager as add-ins see it: the first object every add-in is handed.
-#include "automation/ComVariant.h"
+#include "base/ComVariant.h"
 #include "quil/QuilOwners.h"
 #include "automation/EnvironmentFaces.h"
 #include "automation/FaceGuard.h"
 #include "project/clsAddIns.h"
 #include "project/clsDocuments.h"
 #include "quil/QuilAutomationObject.h"
-#include "shell/frmMain.h"
+#include "base/MainWindowServices.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetMainWindow(long* window) override {
         if (!window) return E_POINTER;
-        HWND main = context_.main ? context_.main->Handle() : nullptr;
+        HWND main = context_.main ? context_.main->MainHandle() : nullptr;
         *window = IsWindow(main) ? static_cast<long>(reinterpret_cast<LONG_PTR>(main)) : 0;
         return S_OK;
     }

@@ -14,13 +14,13 @@ class clsDocuments;
 class clsEnumActiveX;
 class clsMenus;
 class frmDocument;
-class frmMain;
+class MainWindowServices;
 
 // Everything the document manager's face hands out. Pointers may be null while the
 // environment is only partly built (in tests); what they would give is then "none".
 struct AutomationContext {
     clsDocuments* documents = nullptr;
-    frmMain* main = nullptr;
+    MainWindowServices* main = nullptr;
     clsEnumActiveX* catalogue = nullptr;
     clsMenus* menus = nullptr;
     clsAddIns* addIns = nullptr;

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "automation/AutomationError.h"
-#include "shell/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 template <typename Body>
 HRESULT FaceGuard(Body&& body) {

@@ -1,4 +1,4 @@
-#include "shell/CommandLine.h"
+#include "base/CommandLine.h"
 
 #include <cwctype>
 

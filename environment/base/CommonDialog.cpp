@@ -1,11 +1,11 @@
-#include "shell/CommonDialog.h"
+#include "base/CommonDialog.h"
 
 #include <commdlg.h>
 
 #include <vector>
 
-#include "shell/CommandLine.h"
-#include "shell/Prompter.h"
+#include "base/CommandLine.h"
+#include "base/Prompter.h"
 
 namespace mdlCommonDialog {
 namespace {

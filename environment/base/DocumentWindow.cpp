@@ -1,4 +1,4 @@
-#include "shell/DocumentWindow.h"
+#include "base/DocumentWindow.h"
 
 namespace {
 constexpr wchar_t kDocumentProperty[] = L"QuillonDocument";

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shell/MenuModel.h"
+#include "base/MenuModel.h"
 
 class DocumentWindow {
 public:

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "quil/QuilBoundWindow.h"
-#include "shell/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 template <class Derived>
 class EnvironmentWindow : public QuilBoundWindow<Derived> {

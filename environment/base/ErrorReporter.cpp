@@ -1,9 +1,9 @@
-#include "shell/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 #include <cwchar>
 #include <new>
 
-#include "shell/Prompter.h"
+#include "base/Prompter.h"
 
 namespace {
 

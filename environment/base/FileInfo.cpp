@@ -1,4 +1,4 @@
-#include "project/FileInfo.h"
+#include "base/FileInfo.h"
 
 #include <oleauto.h>
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-#include "shell/MenuModel.h"
+#include "base/MenuModel.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "shell/PrivateIni.h"
+#include "base/PrivateIni.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "shell/CommandLine.h"
-#include "shell/ErrorReporter.h"
+#include "base/CommandLine.h"
+#include "base/ErrorReporter.h"
 
 PrivateIni PrivateIni::InProgramFolder(const std::wstring& name) { return PrivateIni(ProgramFolder() + L"\\" + name); }
 

@@ -1,4 +1,4 @@
-#include "shell/ShortcutKeys.h"
+#include "base/ShortcutKeys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "shell/WindowMenu.h"
+#include "base/WindowMenu.h"
 
 #include <algorithm>
 
-#include "shell/DocumentWindow.h"
+#include "base/DocumentWindow.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/MenuModel.h"
+#include "base/MenuModel.h"
 
 // What a child window of the main window is, as commands are routed by it.
 enum class WindowTag { None, Code, Form, Project };

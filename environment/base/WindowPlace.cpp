@@ -1,4 +1,4 @@
-#include "shell/WindowPlace.h"
+#include "base/WindowPlace.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "designer/frmSelectOCX.h"
-#include "shell/WindowPlumbing.h"
+#include "base/WindowPlumbing.h"
 
 #include <commctrl.h>
 

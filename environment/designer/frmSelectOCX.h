@@ -10,7 +10,7 @@
 
 #include "designer/EnumActiveX.h"
 
-#include "shell/EnvironmentWindow.h"
+#include "base/EnvironmentWindow.h"
 
 class frmSelectOCX : public EnvironmentWindow<frmSelectOCX> {
 public:

@@ -1,11 +1,11 @@
 #include "editor/frmDocument.h"
 
 #include "editor/frmGoto.h"
-#include "project/FileInfo.h"
-#include "shell/CommandLine.h"
-#include "shell/ErrorReporter.h"
-#include "shell/Prompter.h"
-#include "shell/WindowMenu.h"
+#include "base/FileInfo.h"
+#include "base/CommandLine.h"
+#include "base/ErrorReporter.h"
+#include "base/Prompter.h"
+#include "base/WindowMenu.h"
 
 namespace {
 

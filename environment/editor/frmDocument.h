@@ -10,8 +10,8 @@
 
 #include "TintpadWindow.h"
 #include "editor/DocumentHost.h"
-#include "shell/DocumentWindow.h"
-#include "shell/EnvironmentWindow.h"
+#include "base/DocumentWindow.h"
+#include "base/EnvironmentWindow.h"
 
 class frmDocument final : public EnvironmentWindow<frmDocument>, public DocumentWindow {
 public:

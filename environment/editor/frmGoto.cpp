@@ -1,5 +1,5 @@
 #include "editor/frmGoto.h"
-#include "shell/WindowPlumbing.h"
+#include "base/WindowPlumbing.h"
 
 #include <cwctype>
 

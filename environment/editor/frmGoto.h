@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/EnvironmentWindow.h"
+#include "base/EnvironmentWindow.h"
 
 class frmGoto : public EnvironmentWindow<frmGoto> {
 public:

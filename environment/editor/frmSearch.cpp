@@ -2,9 +2,9 @@
 
 #include "TintpadWindow.h"
 #include "editor/frmDocument.h"
-#include "shell/ErrorReporter.h"
-#include "shell/Prompter.h"
-#include "shell/WindowPlumbing.h"
+#include "base/ErrorReporter.h"
+#include "base/Prompter.h"
+#include "base/WindowPlumbing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/EnvironmentWindow.h"
+#include "base/EnvironmentWindow.h"
 
 namespace tintpad {
 class TintpadWindow;

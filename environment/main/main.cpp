@@ -3,7 +3,7 @@
 
 #include <ole2.h>
 
-#include "shell/Application.h"
+#include "app/Application.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     OleInitialize(nullptr);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/ComVariant.h"
+#include "base/ComVariant.h"
 
 struct AddInFailure {
     long number = 0;  // a control-facility error's own number, else the HRESULT

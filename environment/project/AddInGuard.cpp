@@ -3,8 +3,8 @@
 #include <cwchar>
 
 #include "quil/com/QuilUnknown.h"
-#include "shell/EventLog.h"
-#include "shell/Prompter.h"
+#include "base/EventLog.h"
+#include "base/Prompter.h"
 
 namespace {
 

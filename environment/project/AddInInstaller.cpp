@@ -1,7 +1,7 @@
 #include "project/AddInInstaller.h"
 
 #include "TypeLibraryBrowser.h"
-#include "automation/ComVariant.h"
+#include "base/ComVariant.h"
 #include "project/AddInCall.h"
 #include "project/clsAddIns.h"
 #include "quil/QuilOwners.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/PrivateIni.h"
+#include "base/PrivateIni.h"
 
 inline constexpr wchar_t kDefaultAddIn[] = L"QuilRAravevi.Builder";
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "project/clsDocuments.h"
-#include "shell/Prompter.h"
+#include "base/Prompter.h"
 
 namespace {
 

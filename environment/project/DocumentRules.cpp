@@ -32,9 +32,9 @@ DocumentKind KindForProjectFile(int fileKind, int projectLanguage) {
 
 std::wstring ColourText(int r, int g, int b) { return std::to_wstring(r + 256 * g + 65536 * b); }
 
-const SettingSpec* FindSetting(const std::wstring& name) {
-    using W = SettingSpec::Writes;
-    static const std::vector<SettingSpec> table = {
+const SettingEntry* FindSetting(const std::wstring& name) {
+    using W = SettingEntry::Writes;
+    static const std::vector<SettingEntry> table = {
         {L"AUTORELOAD", L"EditorSetting", L"1", W::Unchanged},
         {L"BACKGROUND COLOR", L"EditorSetting", ColourText(255, 255, 255), W::Unchanged},
         {L"NORMAL TEXT", L"EditorSetting", ColourText(0, 0, 0), W::Unchanged},
@@ -58,8 +58,8 @@ const SettingSpec* FindSetting(const std::wstring& name) {
         {L"PROPERTIES_WINDOW_AS_TAB", L"Docking", L"0", W::Flag},
     };
     const std::wstring upper = Upper(name);
-    for (const SettingSpec& spec : table)
-        if (upper == spec.name) return &spec;
+    for (const SettingEntry& entry : table)
+        if (upper == entry.name) return &entry;
     return nullptr;
 }
 

@@ -17,7 +17,7 @@ DocumentKind KindForFile(const std::wstring& path);
 // By a project file's kind (1 implementation, 2 definition, other) and the project's language.
 DocumentKind KindForProjectFile(int fileKind, int projectLanguage);
 
-struct SettingSpec {
+struct SettingEntry {
     const wchar_t* name;     // upper case
     const wchar_t* section;
     std::wstring fallback;
@@ -25,7 +25,7 @@ struct SettingSpec {
 };
 
 // The setting of that name (compared ignoring case), or null.
-const SettingSpec* FindSetting(const std::wstring& name);
+const SettingEntry* FindSetting(const std::wstring& name);
 // r + 256 g + 65536 b, as decimal text.
 std::wstring ColourText(int r, int g, int b);
 

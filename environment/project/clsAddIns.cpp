@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "project/AddInList.h"
-#include "shell/EventLog.h"
-#include "shell/Prompter.h"
+#include "base/EventLog.h"
+#include "base/Prompter.h"
 
 namespace {
 

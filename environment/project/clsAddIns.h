@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "automation/ComVariant.h"
+#include "base/ComVariant.h"
 #include "project/AddInCall.h"
 #include "project/clsMenus.h"
 #include "quil/QuilOwners.h"
-#include "shell/PrivateIni.h"
+#include "base/PrivateIni.h"
 
 // The project explorer's list of help files, which add-ins fill at load.
 class HelpListTarget {

@@ -6,14 +6,13 @@
 
 #include "editor/frmSearch.h"
 #include "project/DocumentRules.h"
-#include "shell/CommandLine.h"
-#include "shell/CommonDialog.h"
-#include "shell/ErrorReporter.h"
-#include "shell/PrivateIni.h"
-#include "shell/Prompter.h"
-#include "shell/Settings.h"
-#include "shell/frmMain.h"
-#include "shell/WindowPlumbing.h"
+#include "base/CommandLine.h"
+#include "base/CommonDialog.h"
+#include "base/ErrorReporter.h"
+#include "base/PrivateIni.h"
+#include "base/Prompter.h"
+#include "base/Settings.h"
+#include "base/WindowPlumbing.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ constexpr wchar_t kOpenFilter[] =
 
 }  // namespace
 
-clsDocuments::clsDocuments(frmMain& main) : main_(main) {}
+clsDocuments::clsDocuments(MainWindowServices& main) : main_(main) {}
 
 clsDocuments::~clsDocuments() {
     for (auto& document : documents_)
@@ -32,7 +31,7 @@ clsDocuments::~clsDocuments() {
     documents_.clear();
 }
 
-HWND clsDocuments::GetMainWindow() const { return main_.Handle(); }
+HWND clsDocuments::GetMainWindow() const { return main_.MainHandle(); }
 
 HWND clsDocuments::MdiClient() { return main_.ClientWindow(); }
 
@@ -47,9 +46,7 @@ void clsDocuments::SetActiveForm(HWND window) {
 HICON clsDocuments::Icon(const std::wstring& key) {
     auto cached = iconCache_.icons.find(key);
     if (cached != iconCache_.icons.end()) return cached->second;
-    const int index = main_.Images().Index(key);
-    if (index < 0) return nullptr;
-    HICON icon = ImageList_GetIcon(main_.Images().Handle(), index, ILD_NORMAL);
+    HICON icon = main_.CreateMenuIcon(key);
     if (icon) iconCache_.icons.emplace(key, icon);
     return icon;
 }
@@ -60,22 +57,22 @@ void clsDocuments::SetStatusText(const std::wstring& text, int level) {
 }
 
 std::wstring clsDocuments::GetSettings(const std::wstring& name) {
-    const SettingSpec* spec = FindSetting(name);
-    if (!spec) throw QuillonError(8001, L"No such property '" + name + L"'");
-    return SettingsStore::Instance().GetString(spec->section, spec->name, spec->fallback);
+    const SettingEntry* entry = FindSetting(name);
+    if (!entry) throw QuillonError(8001, L"No such property '" + name + L"'");
+    return SettingsStore::Instance().GetString(entry->section, entry->name, entry->fallback);
 }
 
 void clsDocuments::SetSettings(const std::wstring& name, const std::wstring& value) {
-    const SettingSpec* spec = FindSetting(name);
-    if (!spec) throw QuillonError(8001, L"No such property '" + name + L"'");
+    const SettingEntry* entry = FindSetting(name);
+    if (!entry) throw QuillonError(8001, L"No such property '" + name + L"'");
     std::wstring stored = value;
-    if (spec->writes == SettingSpec::Writes::Flag) {
+    if (entry->writes == SettingEntry::Writes::Flag) {
         const std::wstring lower = ToLower(Trim(value));
         stored = (lower == L"true" || lower == L"-1" || lower == L"1") ? L"1" : L"0";
-    } else if (spec->writes == SettingSpec::Writes::WholeNumber) {
+    } else if (entry->writes == SettingEntry::Writes::WholeNumber) {
         stored = std::to_wstring(static_cast<long>(std::wcstod(value.c_str(), nullptr)));
     }
-    SettingsStore::Instance().SaveString(spec->section, spec->name, stored);
+    SettingsStore::Instance().SaveString(entry->section, entry->name, stored);
 }
 
 std::wstring clsDocuments::GetFullFileName(const std::wstring& path) {
@@ -116,7 +113,7 @@ void clsDocuments::Forget(frmDocument* document) {
     // Its window is being destroyed right now: the object goes once that is over.
     closing_.push_back(std::move(*found));
     documents_.erase(found);
-    PostMessageW(main_.Handle(), WM_NULL, 0, 0);
+    PostMessageW(main_.MainHandle(), WM_NULL, 0, 0);
 }
 
 void clsDocuments::DocumentClosed(frmDocument& document) {
@@ -169,7 +166,7 @@ frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
         const std::vector<std::wstring> files = recent.Files();
         const std::wstring folder = files.empty() ? L"" : ExtractPath(files.front());
         // The dialog shows the source files first: a project has its own Open command.
-        path = mdlCommonDialog::OpenDialog(kOpenFilter, L"Open a file", folder, L"", false, main_.Handle(), 2);
+        path = mdlCommonDialog::OpenDialog(kOpenFilter, L"Open a file", folder, L"", false, main_.MainHandle(), 2);
         if (path.empty()) return nullptr;
         recent.Add(path);
     }
@@ -250,7 +247,7 @@ tintpad::TintpadWindow* clsDocuments::GetFile(const std::wstring& file) {
 tintpad::TintpadWindow* clsDocuments::GetFile_Saved(const std::wstring& file) {
     if (frmDocument* open = FindDocument(file)) {
         if (open->tBox().Dirty()) {
-            if (CurrentPrompter().Message(main_.Handle(), L"Must save file before proceeding\r\nSave " + file + L" ?",
+            if (CurrentPrompter().Message(main_.MainHandle(), L"Must save file before proceeding\r\nSave " + file + L" ?",
                                           kProgramTitle, MB_YESNO | MB_ICONQUESTION) == IDNO)
                 return nullptr;
             // The add-in is promised a saved file: a save that failed gives it none.

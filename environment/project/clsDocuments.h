@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "base/MainWindowServices.h"
 #include "editor/DocumentHost.h"
 #include "editor/frmDocument.h"
-#include "shell/OutputLog.h"
+#include "base/OutputLog.h"
 
-class frmMain;
 class frmSearch;
 
 class clsDocuments final : public DocumentHost {
 public:
-    explicit clsDocuments(frmMain& main);
+    explicit clsDocuments(MainWindowServices& main);
     ~clsDocuments() override;
 
     // --- the public operations (add-in interface), in their order ---
@@ -85,7 +85,7 @@ private:
         }
     };
 
-    frmMain& main_;
+    MainWindowServices& main_;
     IconCache iconCache_;
     std::vector<std::unique_ptr<frmDocument>> documents_;
     std::vector<std::unique_ptr<frmDocument>> closing_;  // destroyed after their window has gone

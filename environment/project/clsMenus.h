@@ -10,7 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "shell/MenuModel.h"
+#include "base/AddInToolbar.h"
+#include "base/MenuModel.h"
 
 // How the menu handler reaches add-ins (the add-in host answers).
 class AddInEventTarget {
@@ -19,25 +20,6 @@ public:
     virtual bool AddInExists(long addInId) = 0;
     // Sends an event with the caption to the add-in of that id; returns its result as text.
     virtual std::wstring SendToAddIn(long addInId, long eventCode, const std::wstring& caption) = 0;
-};
-
-// How the menu handler reaches the toolbar's add-in buttons and the menu image list (the
-// main window answers).
-class AddInToolbar {
-public:
-    virtual ~AddInToolbar() = default;
-    // Whether one of the buttons added by add-ins carries the tag.
-    virtual bool HasAddInButton(const std::wstring& tag) = 0;
-    // The image list index of the picture with that identity, or -1.
-    virtual int FindPicture(IUnknown* identity) = 0;
-    // Adds the picture at the end of the image list; its index, or -1 when it cannot be shown.
-    virtual int AddPicture(IUnknown* identity, IPicture* picture) = 0;
-    virtual void AddButton(const std::wstring& tag, int image, const std::wstring& tip) = 0;
-    // Removes the add-in button of that tag; gives its image index (or -1), false when none.
-    virtual bool RemoveButton(const std::wstring& tag, int* image) = 0;
-    // Whether another add-in button still shows that image.
-    virtual bool ImageInUse(int image) = 0;
-    virtual void RemovePicture(int image) = 0;
 };
 
 class clsMenus {

@@ -4,9 +4,9 @@
 
 #include "project/AddInInstaller.h"
 #include "project/AddInList.h"
-#include "shell/CommonDialog.h"
-#include "shell/Prompter.h"
-#include "shell/WindowPlumbing.h"
+#include "base/CommonDialog.h"
+#include "base/Prompter.h"
+#include "base/WindowPlumbing.h"
 
 namespace {
 constexpr int kInstall = 100, kHelp = 101, kList = 102;

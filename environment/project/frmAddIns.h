@@ -9,7 +9,7 @@
 
 #include "project/clsAddIns.h"
 
-#include "shell/EnvironmentWindow.h"
+#include "base/EnvironmentWindow.h"
 
 class frmAddIns : public EnvironmentWindow<frmAddIns> {
 public:

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "shell/Prompter.h"
+#include "base/Prompter.h"
 
 std::vector<std::pair<std::wstring, std::wstring>> AssociationEntries(const std::wstring& programFolder) {
     return {

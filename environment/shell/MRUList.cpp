@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "shell/CommandLine.h"
-#include "shell/Settings.h"
+#include "base/CommandLine.h"
+#include "base/Settings.h"
 
 std::wstring AbbreviateFile__(const std::wstring& path, const std::wstring& currentFolder) {
     if (path.size() < 20) return path;

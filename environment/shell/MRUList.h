@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/MenuModel.h"
+#include "base/MenuModel.h"
 
 class clsMRUList {
 public:

@@ -2,16 +2,16 @@
 
 namespace {
 
-struct Spec {
+struct MenuEntry {
     const wchar_t* name;
     const wchar_t* caption;  // null for a separator
     const wchar_t* shortcut;
 };
 
-void AddAll(MenuModel& menus, MenuItem& parent, std::initializer_list<Spec> items) {
-    for (const Spec& spec : items) {
-        if (!spec.caption) menus.AddSeparator(parent, spec.name);
-        else menus.Add(parent, spec.name, spec.caption, spec.shortcut ? spec.shortcut : L"");
+void AddAll(MenuModel& menus, MenuItem& parent, std::initializer_list<MenuEntry> items) {
+    for (const MenuEntry& entry : items) {
+        if (!entry.caption) menus.AddSeparator(parent, entry.name);
+        else menus.Add(parent, entry.name, entry.caption, entry.shortcut ? entry.shortcut : L"");
     }
 }
 

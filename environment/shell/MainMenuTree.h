@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "shell/MenuModel.h"
+#include "base/MenuModel.h"
 
 void BuildMainMenuTree(MenuModel& menus);
 void BuildPopupMenus(MenuModel& popups);

@@ -1,5 +1,5 @@
 #include "shell/StartPage.h"
-#include "shell/WindowPlumbing.h"
+#include "base/WindowPlumbing.h"
 
 #include <windowsx.h>
 

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "shell/EnvironmentWindow.h"
+#include "base/EnvironmentWindow.h"
 
 class frmStartPage : public EnvironmentWindow<frmStartPage> {
 public:

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "shell/CommandLine.h"
-#include "shell/ErrorReporter.h"
-#include "shell/Settings.h"
-#include "shell/WindowPlumbing.h"
+#include "base/CommandLine.h"
+#include "base/ErrorReporter.h"
+#include "base/Settings.h"
+#include "base/WindowPlumbing.h"
 
 namespace {
 constexpr wchar_t kTipFile[] = L"TIPOFDAY.TXT";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/EnvironmentWindow.h"
+#include "base/EnvironmentWindow.h"
 
 class TipList {
 public:

@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <set>
 
-#include "shell/CommandLine.h"
-#include "shell/CommonDialog.h"
-#include "shell/DocumentWindow.h"
-#include "shell/ErrorReporter.h"
+#include "base/CommandLine.h"
+#include "base/CommonDialog.h"
+#include "base/DocumentWindow.h"
+#include "base/ErrorReporter.h"
 #include "shell/MainMenuTree.h"
-#include "shell/Prompter.h"
-#include "shell/Settings.h"
-#include "shell/ShortcutKeys.h"
-#include "shell/WindowPlace.h"
-#include "shell/WindowPlumbing.h"
+#include "base/Prompter.h"
+#include "base/Settings.h"
+#include "base/ShortcutKeys.h"
+#include "base/WindowPlace.h"
+#include "base/WindowPlumbing.h"
 
 namespace {
 
@@ -284,6 +284,11 @@ std::wstring frmMain::StatusText() const {
 }
 
 HWND frmMain::GetActiveForm() { return windowMenu_.GetActiveForm(); }
+
+HICON frmMain::CreateMenuIcon(const std::wstring& key) {
+    const int index = images_.Index(key);
+    return index < 0 ? nullptr : ImageList_GetIcon(images_.Handle(), index, ILD_NORMAL);
+}
 
 HWND frmMain::FindFirstForm(WindowTag tag) { return windowMenu_.FindFirstForm(tag); }
 

@@ -11,16 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "shell/CommandTable.h"
+#include "base/CommandTable.h"
 #include "shell/MRUList.h"
 #include "shell/MenuImages.h"
-#include "shell/MenuModel.h"
-#include "shell/WindowMenu.h"
-#include "project/clsMenus.h"
+#include "base/MenuModel.h"
+#include "base/WindowMenu.h"
+#include "base/AddInToolbar.h"
+#include "base/MainWindowServices.h"
 #include "quil/QuilOwners.h"
-#include "shell/EnvironmentWindow.h"
+#include "base/EnvironmentWindow.h"
 
-class frmMain final : public EnvironmentWindow<frmMain>, public AddInToolbar {
+class frmMain final : public EnvironmentWindow<frmMain>, public MainWindowServices, public AddInToolbar {
 public:
     frmMain();
     ~frmMain();
@@ -30,7 +31,10 @@ public:
     // Creates the window (hidden) and runs its load handler.
     bool Load(HINSTANCE instance);
     static constexpr wchar_t kModuleName[] = L"frmMain";
-    HWND ClientWindow() const { return client_; }
+    // MainWindowServices
+    HWND MainHandle() const override { return hwnd_; }
+    HWND ClientWindow() const override { return client_; }
+    HICON CreateMenuIcon(const std::wstring& key) override;
     HACCEL Accelerators() const { return accelerators_; }
     // The main window's part of the message loop: MDI keys and the menu shortcuts, except
     // the keys the focused window edits with. True when the message was taken.
@@ -46,13 +50,13 @@ public:
     void RunCommand(const std::wstring& name, int index = -1);
     CommandTable& Commands() { return commands_; }
     void ExecMenu__(const std::wstring& command);
-    void SetActiveForm(HWND window);
-    HWND GetActiveForm();
+    void SetActiveForm(HWND window) override;
+    HWND GetActiveForm() override;
     HWND FindFirstForm(WindowTag tag);
     void AddMRUFile(const std::wstring& path) { mru_.Add(path); }
     // Applies the enabling rules of a top-level menu ("mnuFile", "mnuEdit", ...).
     void ApplyMenuRules(const std::wstring& topMenu);
-    void SetStatusText(const std::wstring& text, HICON picture = nullptr);
+    void SetStatusText(const std::wstring& text, HICON picture = nullptr) override;
     std::wstring StatusText() const;
     void SavePlacement();
     // The program's shutdown, set by Main; false keeps the program running.

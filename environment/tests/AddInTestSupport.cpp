@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/AddInWiring.h"
-#include "shell/EventLog.h"
+#include "app/AddInWiring.h"
+#include "base/EventLog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/CommandLine.h"
+#include "base/CommandLine.h"
 
 TEST(CommandLine, SplitsAtSpacesAndTabsWithoutQuotes) {
     struct Case { std::wstring raw; std::vector<std::wstring> expected; };

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "shell/CommonDialog.h"
+#include "base/CommonDialog.h"
 
 using namespace mdlCommonDialog;
 

@@ -8,8 +8,8 @@
 #include "editor/frmGoto.h"
 #include "project/DocumentRules.h"
 #include "project/clsDocuments.h"
-#include "shell/ErrorReporter.h"
-#include "shell/WindowMenu.h"
+#include "base/ErrorReporter.h"
+#include "base/WindowMenu.h"
 #include "shell/frmMain.h"
 
 
@@ -232,8 +232,8 @@ TEST_F(Documents, SearchAndReplace) {
     EXPECT_FALSE(IsWindowVisible(search.Handle()));
 }
 
-#include "shell/CommandLine.h"
-#include "shell/PrivateIni.h"
+#include "base/CommandLine.h"
+#include "base/PrivateIni.h"
 
 TEST_F(Documents, OpenAsksForAFileAndKeepsTheRecentList) {
     const std::wstring ini = ProgramFolder() + L"\\recent_files.ini";

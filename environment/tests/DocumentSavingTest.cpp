@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "shell/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 namespace {
 

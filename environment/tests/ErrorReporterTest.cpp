@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 namespace {
 

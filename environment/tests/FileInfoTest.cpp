@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "project/FileInfo.h"
+#include "base/FileInfo.h"
 
 TEST(FileInfo, FormatsSizes) {
     struct Case { unsigned long long bytes; const wchar_t* expected; };

@@ -4,7 +4,7 @@
 
 #include "editor/frmSearch.h"
 #include "shell/MessageRouting.h"
-#include "shell/WindowMenu.h"
+#include "base/WindowMenu.h"
 
 namespace {
 

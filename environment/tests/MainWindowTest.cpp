@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "shell/DocumentWindow.h"
-#include "shell/WindowMenu.h"
-#include "shell/WindowPlace.h"
+#include "base/DocumentWindow.h"
+#include "base/WindowMenu.h"
+#include "base/WindowPlace.h"
 #include "shell/frmMain.h"
 
 namespace {

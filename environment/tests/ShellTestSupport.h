@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Prompter.h"
-#include "shell/Settings.h"
+#include "base/Prompter.h"
+#include "base/Settings.h"
 
 // The bytes of a file (empty when it cannot be read).
 std::string ReadBytes(const std::wstring& path);

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "quillonenv.h"
-#include "shell/Application.h"
+#include "app/Application.h"
 #include "shell/Association.h"
-#include "shell/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 #include "shell/Tips.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "shell/WindowMenu.h"
+#include "base/WindowMenu.h"
 
 namespace {
 
