@@ -246,3 +246,37 @@ TEST(WindowCreate, DeletingTheFormObjectRunsNoHandlerOfTheHalfDestroyedForm) {
     delete form;
     EXPECT_EQ(handlersAfterDeletion, 0);
 }
+
+// A description read from its file (or from bytes, as a designer's preview has it) makes
+// the same window and controls as the one in the resources.
+TEST(WindowCreate, FromAReaderAsFromTheResources) {
+    KindsForm fromResources;
+    ASSERT_TRUE(fromResources.CreateFromDescription(nullptr, "frmKinds"));
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path(exe);
+    path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"fixtures\\kinds.form";
+    QuilComPtr<QuilFormReader> reader = QuilFormReader::Create();
+    ASSERT_TRUE(reader->OpenFile(path.c_str())) << reader->GetLastError();
+    reader->SelectBlock(3);  // wherever the reader was left, creation starts at the form
+    KindsForm fromReader;
+    ASSERT_TRUE(fromReader.CreateFromReader(nullptr, reader.Get()));
+    EXPECT_TRUE(fromReader.loaded);
+    char title[64];
+    GetWindowTextA(fromReader.m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "Kinds");
+    RECT a, b;
+    GetWindowRect(fromResources.m_hWnd, &a);
+    GetWindowRect(fromReader.m_hWnd, &b);
+    EXPECT_TRUE(EqualRect(&a, &b));
+    ASSERT_EQ(fromReader.GetMemberCount(), fromResources.GetMemberCount());
+    for (int i = 0; i < fromReader.GetMemberCount(); ++i) {
+        QuilControl* x = fromResources.GetControl(i);
+        QuilControl* y = fromReader.GetControl(i);
+        EXPECT_TRUE(EqualRect(&x->GetRect(), &y->GetRect())) << x->GetName();
+        EXPECT_EQ(TextOf(*x), TextOf(*y)) << x->GetName();
+        EXPECT_EQ(x->GetStyle(), y->GetStyle()) << x->GetName();
+    }
+    EXPECT_TRUE(fromReader.imgScale1.GetImage());  // pictures come from the file's blob table
+    EXPECT_FALSE(fromReader.CreateFromReader(nullptr, nullptr));
+}

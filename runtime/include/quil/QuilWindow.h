@@ -97,6 +97,9 @@ public:
     // Creates the window and its controls from the form description formName in the
     // resource module; parent may be null for a top-level window.
     BOOL CreateFromDescription(HWND parent, const char* formName);
+    // The same from a description that was read already (from a file, or from bytes in
+    // memory as a designer's preview has them).
+    BOOL CreateFromReader(HWND parent, QuilFormReader* reader);
     BOOL AddControl(QuilControl* control, const char* kind, const char* name);
     void SetEventTable(const QuilEventEntry* table) { eventTable_ = table; }
     void DestroyWindow();
@@ -144,6 +147,7 @@ protected:
     void PaintWindowless(HDC dc, const RECT& clip);
     void DestroyControls();
     bool CreateControls(QuilFormReader* reader);
+    BOOL CreateFromOpenReader(HWND parent, QuilFormReader* reader, const char* formName);
     void BindEvents();
     // Creation of the Windows window for the kind of window; MDI frames and children
     // differ only here.

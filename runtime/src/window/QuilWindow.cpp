@@ -164,9 +164,20 @@ BOOL QuilWindow::CreateFromDescription(HWND parent, const char* formName) {
     tearingDown_ = false;
     if (!QuilRegisterWindowClass()) return FALSE;
     QuilComPtr<QuilFormReader> reader = QuilFormReader::Create();
-    const HINSTANCE instance = QuilGetResourceInstance();
-    if (!reader->Open(instance, formName)) return FALSE;
+    if (!reader->Open(QuilGetResourceInstance(), formName)) return FALSE;
+    return CreateFromOpenReader(parent, reader.Get(), formName);
+}
 
+BOOL QuilWindow::CreateFromReader(HWND parent, QuilFormReader* reader) {
+    DestroyControls();
+    tearingDown_ = false;
+    if (!reader || !QuilRegisterWindowClass()) return FALSE;
+    reader->SelectBlock(0);
+    return CreateFromOpenReader(parent, reader, nullptr);
+}
+
+BOOL QuilWindow::CreateFromOpenReader(HWND parent, QuilFormReader* reader, const char* formName) {
+    const HINSTANCE instance = QuilGetResourceInstance();
     CREATESTRUCTA params{};
     params.dwExStyle = parent ? WS_EX_WINDOWEDGE : (WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
     params.lpszClass = kQuilWindowClass;
@@ -209,8 +220,8 @@ BOOL QuilWindow::CreateFromDescription(HWND parent, const char* formName) {
     if (!CreateHandle(params)) return FALSE;
     if (params.hMenu) menu_ = nullptr;  // the window owns it now
 
-    if (!OnLoadControls(reader.Get())) return FALSE;
-    if (!CreateControls(reader.Get())) return FALSE;
+    if (!OnLoadControls(reader)) return FALSE;
+    if (!CreateControls(reader)) return FALSE;
     if (icon_) SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
     BindEvents();
     LoadWindow();
