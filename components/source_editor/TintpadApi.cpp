@@ -61,11 +61,13 @@ int TintpadWindow::ReplaceAll(const std::wstring& text, const std::wstring& repl
 
 void TintpadWindow::MoveToLine(int line) {
     const int target = std::clamp(line, 1, text_.LineCount()) - 1;
-    MoveCaret(Position{target, 0}, false);
-    // Put the line near the top third of the window.
+    // A line out of sight comes to the top third of the window (decided before the caret
+    // moves, which would scroll it just into view at the bottom).
     const int visible = VisibleLines();
-    if (target < topLine_ || target >= topLine_ + visible) {
-        topLine_ = std::max(0, target - visible / 3);
+    const bool outOfSight = target < topLine_ || target >= topLine_ + visible;
+    if (outOfSight) topLine_ = std::max(0, target - visible / 3);
+    MoveCaret(Position{target, 0}, false);
+    if (outOfSight) {
         UpdateScrollBars();
         UpdateCaret();
         if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);

@@ -6,7 +6,7 @@
 
 void ConnectAddInsToMainWindow(frmMain& main, clsAddIns& host, clsMenus& handler) {
     MenuModel& menus = main.Menus();
-    main.onMenuOpening = [&host, &handler, &menus](const std::wstring& topMenu) {
+    main.SetMenuOpeningHandler(L"addins", [&host, &handler, &menus](const std::wstring& topMenu) {
         if (topMenu == L"mnuProject") {
             const bool current = host.AddIn() != nullptr;
             menus.SetEnabled(L"mnuProjClass", current && host.DispatchAddInEvent(128).IsTrue());
@@ -16,7 +16,7 @@ void ConnectAddInsToMainWindow(frmMain& main, clsAddIns& host, clsMenus& handler
             // Tools items are only re-evaluated while there is a current add-in.
             if (host.AddIn()) handler.EnableMenu(3);
         }
-    };
+    });
     auto addInItem = [&handler](short menuType) {
         return [&handler, menuType](int index) {
             if (index < 1) return;
@@ -42,7 +42,7 @@ void ConnectAddInsToMainWindow(frmMain& main, clsAddIns& host, clsMenus& handler
 }
 
 void DisconnectAddInsFromMainWindow(frmMain& main) {
-    main.onMenuOpening = nullptr;
+    main.SetMenuOpeningHandler(L"addins", nullptr);
     main.addInMenuHelp = nullptr;
     main.onAddInButton = nullptr;
     for (const wchar_t* name : {L"mnuUserProject", L"mnuTools", L"mnuProjClass", L"mnuProjForm"})

@@ -4,6 +4,7 @@
 #include "editor/frmSearch.h"
 #include "project/DocumentRecovery.h"
 #include "project/clsDocuments.h"
+#include "project/frmProjectEx.h"
 #include "shell/Association.h"
 #include "base/CommandLine.h"
 #include "base/CommonDialog.h"
@@ -145,7 +146,12 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             if (splash_) DestroyWindow(splash_);
             splash_ = nullptr;
         },
-        [&] { /* project explorer Init */ },
+        [&] {
+            if (explorer_) {
+                explorer_->DockablePropChanged();
+                explorer_->Init();
+            }
+        },
         [&] { /* output window load */ },
         [&] {
             PumpPendingMessages();

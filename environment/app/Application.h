@@ -19,6 +19,9 @@
 
 class clsAddIns;
 class clsDocuments;
+class clsProject;
+class frmProjectEx;
+struct IQuilProject;
 class clsMenus;
 class frmSearch;
 struct IQuilDocuments;
@@ -60,6 +63,13 @@ public:
     void LoadAddInHost();
     // Disconnects and releases the add-ins.
     void UnloadAddInHost();
+    clsProject* Project() { return project_.get(); }
+    frmProjectEx* Explorer() { return explorer_.get(); }
+    // Creates the project object and its explorer and registers their commands (part of
+    // the main window's load, before the add-ins are loaded: they are handed the project).
+    void CreateProject();
+    // File > New.
+    void RunNew();
     frmTip* TipWindow() { return tip_.get(); }
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
@@ -70,6 +80,8 @@ public:
     std::function<void(const std::wstring&)> openDocument;
     std::function<void()> runOpenProjectDialog;
     std::function<void()> runNewDialog;
+    // Finds or opens a form document and shows it (the form designer answers).
+    std::function<bool(const std::wstring&)> openForm;
     // The start page's modal run; tests replace it to answer for the user.
     std::function<int(frmStartPage&)> runStartPage = [](frmStartPage& page) { return page.ShowModal(); };
     // Where copies of unsaved documents go when Quillon cannot go on safely.
@@ -78,6 +90,7 @@ public:
     std::vector<std::wstring> created;
 
 private:
+    void RegisterProjectCommands();
     void ShowSplash(HINSTANCE instance);
     void CreateDrawWindow(HINSTANCE instance);
 
@@ -93,6 +106,9 @@ private:
     std::unique_ptr<clsMenus> menus_;
     std::unique_ptr<AddInGuard> guard_;
     QuilComPtr<IQuilDocuments> documentsFace_;
+    QuilComPtr<IQuilProject> projectFace_;
+    std::unique_ptr<clsProject> project_;
+    std::unique_ptr<frmProjectEx> explorer_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;
 };

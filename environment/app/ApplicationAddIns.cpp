@@ -8,6 +8,8 @@
 #include "project/clsDocuments.h"
 #include "project/clsMenus.h"
 #include "project/frmAddIns.h"
+#include "project/clsProject.h"
+#include "project/frmProjectEx.h"
 #include "app/AddInWiring.h"
 #include "app/Application.h"
 #include "base/EventLog.h"
@@ -27,14 +29,16 @@ void QuillonApplication::LoadAddInHost() {
     addIns_->watch = guard_.get();
     addIns_->mainWindow = QuilComPtr<IDispatch>(CreateMainWindowFace(main_->Handle()));
     menus_ = std::make_unique<clsMenus>(main_->Menus(), *addIns_, main_.get());
-    documentsFace_ = QuilComPtr<IQuilDocuments>(CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get()}));
+    CreateProject();
+    documentsFace_ = QuilComPtr<IQuilDocuments>(
+        CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get(), project_.get()}));
 
     ConnectAddInsToMainWindow(*main_, *addIns_, *menus_);
     main_->Commands().Register(L"mnuToolAddinManager", [this](int) {
-        frmAddIns dialog(*addIns_, {documentsFace_.Get(), nullptr, {}});
+        frmAddIns dialog(*addIns_, {documentsFace_.Get(), projectFace_.Get(), [this] { return project_->FileName(); }});
         if (dialog.Create(main_->Handle())) dialog.ShowModal();
     });
-    addIns_->LoadAddIns(documentsFace_.Get(), nullptr);
+    addIns_->LoadAddIns(documentsFace_.Get(), projectFace_.Get());
 }
 
 void QuillonApplication::UnloadAddInHost() {
@@ -44,6 +48,11 @@ void QuillonApplication::UnloadAddInHost() {
         main_->Commands().Unregister(L"mnuToolAddinManager");
     }
     documentsFace_.Reset();
+    // The project goes before the add-in host it refers to.
+    if (documents_) documents_->project = nullptr;
+    explorer_.reset();
+    projectFace_.Reset();
+    project_.reset();
     menus_.reset();
     addIns_.reset();
     guard_.reset();

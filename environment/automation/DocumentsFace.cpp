@@ -6,6 +6,7 @@
 #include "project/clsAddIns.h"
 #include "project/clsDocuments.h"
 #include "quil/QuilAutomationObject.h"
+#include "base/DocumentWindow.h"
 #include "base/MainWindowServices.h"
 
 namespace {
@@ -76,7 +77,9 @@ public:
         if (!editor) return E_POINTER;
         *editor = nullptr;
         return OnDocuments([&](clsDocuments& documents) {
-            const std::wstring name = EntryFileName(file);
+            // One of the project's file faces, or any object that offers a "FileName".
+            std::wstring name = ProjectFileFacePath(file);
+            if (name.empty()) name = EntryFileName(file);
             if (!name.empty()) *editor = CreateEditorFace(documents.GetDoc(name, true));
         });
     }
@@ -125,8 +128,14 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetTopFile(IDispatch** file) override {
         if (!file) return E_POINTER;
-        *file = nullptr;  // the project's file entries are not served yet
-        return S_OK;
+        *file = nullptr;
+        return OnDocuments([&](clsDocuments&) {
+            if (!context_.project || !context_.main) return;
+            HWND active = context_.main->GetActiveForm();
+            DocumentWindow* document = DocumentOf(active);
+            if (document && !document->FileName().empty())
+                *file = CreateProjectFileFace(*context_.project, document->FileName());
+        });
     }
     HRESULT STDMETHODCALLTYPE PresentHelpFile(long, BSTR) override {
         return S_OK;  // the help index arrives with quick help

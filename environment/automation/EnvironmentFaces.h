@@ -15,6 +15,16 @@ class clsEnumActiveX;
 class clsMenus;
 class frmDocument;
 class MainWindowServices;
+class clsProject;
+namespace quil::classtree {
+class ProjectFileEntry;
+}
+
+// What the project explorer has selected, as the project face hands it out.
+struct ProjectSelection {
+    std::function<quil::classtree::ProjectFileEntry*()> file;
+    std::function<std::wstring()> className;
+};
 
 // Everything the document manager's face hands out. Pointers may be null while the
 // environment is only partly built (in tests); what they would give is then "none".
@@ -24,6 +34,7 @@ struct AutomationContext {
     clsEnumActiveX* catalogue = nullptr;
     clsMenus* menus = nullptr;
     clsAddIns* addIns = nullptr;
+    clsProject* project = nullptr;
 };
 
 // Each returns a new object holding one reference.
@@ -34,6 +45,12 @@ IQuilMainWindow* CreateMainWindowFace(HWND window);
 // The editor and window of a code document; null for no document.
 IQuilEditor* CreateEditorFace(frmDocument* document);
 IQuilDocumentWindow* CreateDocumentWindowFace(frmDocument* document);
+
+// The project component, and one of its files (none when the project does not list it).
+IQuilProject* CreateProjectFace(clsProject& project, ProjectSelection selection);
+IDispatch* CreateProjectFileFace(clsProject& project, const std::wstring& path);
+// The full path of a file face an add-in passes back; empty for anything else.
+std::wstring ProjectFileFacePath(IDispatch* file);
 
 // Registers the environment's type library (the program's resource 1) for the current user,
 // so that add-ins in other processes can call the faces.

@@ -18,4 +18,13 @@ public:
     // A new icon of the menu image list's picture of that key (the caller owns it); null
     // for an unknown key.
     virtual HICON CreateMenuIcon(const std::wstring& key) = 0;
+    // The caption of the main window ("Quillon", or a project's name before it).
+    virtual void SetMainCaption(const std::wstring& caption) = 0;
+    // The recent projects at the bottom of the File menu.
+    virtual void AddRecentProject(const std::wstring& path) = 0;
+    virtual void RemoveRecentProject(const std::wstring& path) = 0;
+    // A docking area along an edge: 0 left, 1 right, 2 bottom, 3 top.
+    virtual HWND DockingArea(int index) const = 0;
+    // Lays the main window out again (a tool window was shown, hidden or resized).
+    virtual void Relayout() = 0;
 };

@@ -16,5 +16,7 @@ public:
     virtual std::wstring GetSettings(const std::wstring& name) = 0;
     virtual void SetActiveForm(HWND window) = 0;
     virtual void DocumentClosed(frmDocument& document) = 0;
+    // The document was saved: its file's new text is the one to read (UpdateTheFile).
+    virtual void DocumentSaved(frmDocument&) {}
     virtual HICON Icon(const std::wstring& key) = 0;
 };

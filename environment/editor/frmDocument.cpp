@@ -79,6 +79,7 @@ bool frmDocument::Create() {
         // The name saved to: after Save As it is not m_FileName yet.
         modifyTime_ = WriteTimeOf(name);
         FileSynchronized = true;
+        host_.DocumentSaved(*this);
     };
     editor_.events.gotFocus = [this] {
         host_.SetActiveForm(hwnd_);

@@ -76,7 +76,7 @@ void clsDocuments::SetSettings(const std::wstring& name, const std::wstring& val
 }
 
 std::wstring clsDocuments::GetFullFileName(const std::wstring& path) {
-    std::wstring folder = projectFolder ? projectFolder() : L"";
+    std::wstring folder = project ? project->ProjectFolder() : L"";
     if (folder.empty()) {
         wchar_t current[MAX_PATH] = {};
         GetCurrentDirectoryW(MAX_PATH, current);
@@ -200,10 +200,12 @@ frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
 }
 
 frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
-    // Without a project component no file has a project entry: every file counts as an
-    // implementation file of a C++ project.
+    // A file the project does not list counts as an implementation file and its text is
+    // not handed to the class tree.
+    int fileKind = 1;
+    const bool listed = project && project->FindProjectFile(path, &fileKind);
+    const DocumentKind kind = KindForProjectFile(fileKind, project ? static_cast<int>(project->ProjectLanguage()) : 0);
     frmDocument* document = FindDocument(path);
-    const DocumentKind kind = KindForProjectFile(1, 0);
     if (!document) {
         WaitCursor wait;
         document = NewDocument();
@@ -211,6 +213,7 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
         NewDocumentGuard guard(document);
         if (show) {
             document->Init(kind.language);
+            if (!kind.colourSyntax) document->tBox().SetColorSyntax(false);
             document->SetIcon(Icon(kind.icon));
         } else {
             document->tBox().held = true;
@@ -218,8 +221,13 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
         if (!document->LoadFile(path)) return nullptr;
         guard.Keep();
         PumpPendingMessages();
+        if (listed && !document->tBox().Dirty() && !document->FileSynchronized) {
+            project->FileTextChanged(path, document->tBox().Text());
+            document->FileSynchronized = true;
+        }
     } else if (show && !IsWindowVisible(document->Handle())) {
         document->Init(kind.language);
+        if (!kind.colourSyntax) document->tBox().SetColorSyntax(false);
         document->SetIcon(Icon(kind.icon));
     }
     if (show) {
@@ -229,6 +237,12 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
         document->GotoLine(1);
     }
     return document;
+}
+
+void clsDocuments::DocumentSaved(frmDocument& document) {
+    int kind = 0;
+    if (project && project->FindProjectFile(document.m_FileName, &kind))
+        project->FileTextChanged(document.m_FileName, document.tBox().Text());
 }
 
 frmDocument* clsDocuments::DocumentOf(const tintpad::TintpadWindow* editor) const {

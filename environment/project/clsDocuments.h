@@ -18,6 +18,21 @@
 
 class frmSearch;
 
+// What the document manager asks of the open project (the project answers).
+class ProjectLookup {
+public:
+    virtual ~ProjectLookup() = default;
+    // The project's file for a path (as listed, as a full path, or by its name alone when
+    // only one project file has it): its kind (1 to 4). False when the project has none.
+    virtual bool FindProjectFile(const std::wstring& path, int* kind) = 0;
+    // The language of the project's sources (the editor's keyword set).
+    virtual long ProjectLanguage() = 0;
+    // The folder relative paths resolve against; empty without a project.
+    virtual std::wstring ProjectFolder() = 0;
+    // The text stands for the file now (loaded unmodified, or saved): the class tree reads it.
+    virtual void FileTextChanged(const std::wstring& path, const std::wstring& text) = 0;
+};
+
 class clsDocuments final : public DocumentHost {
 public:
     explicit clsDocuments(MainWindowServices& main);
@@ -63,13 +78,14 @@ public:
     std::function<void(const std::wstring&)> openProject;
     // The Search and replace dialog the documents open.
     frmSearch* search = nullptr;
-    // The folder relative paths resolve against (the project file's folder).
-    std::function<std::wstring()> projectFolder;
+    // The open project (none: every file counts as an implementation file of a C++ project).
+    ProjectLookup* project = nullptr;
 
     // DocumentHost
     HWND MdiClient() override;
     void SetActiveForm(HWND window) override;
     void DocumentClosed(frmDocument& document) override;
+    void DocumentSaved(frmDocument& document) override;
     HICON Icon(const std::wstring& key) override;
 
 private:

@@ -113,8 +113,10 @@ void BuildPopupMenus(MenuModel& popups) {
     AddAll(popups, addFile, {{L"mnuPopup1AddImplementation", L"&Implementation", nullptr},
                              {L"mnuPopup1AddDef", L"&Definition", nullptr}, {L"mnuPopup1AddForm", L"&Form", nullptr},
                              {L"mnuPopup1AddOther", L"&Other", nullptr}});
-    AddAll(popups, project, {{L"mnuPopup1Present", L"&Present in Class View", nullptr},
-                             {L"mnuPopup1Remove", L"&Remove file", nullptr},
+    popups.AddSeparator(project, L"mnuPopup1Sep1");
+    AddAll(popups, project, {{L"mnuPopup1Present", L"&Present in Class View", nullptr}});
+    popups.AddSeparator(project, L"mnuPopup1Sep2");
+    AddAll(popups, project, {{L"mnuPopup1Remove", L"&Remove file", nullptr},
                              {L"mnuPopup1Properties", L"&Properties", nullptr}});
     MenuItem& form = popups.Add(root, L"mnuFormPopup", L"&FormMenu");
     AddAll(popups, form, {{L"mnuFormPopupCut", L"&Cut", nullptr}, {L"mnuFormPopupCopy", L"&Copy", nullptr},
@@ -129,6 +131,9 @@ void BuildPopupMenus(MenuModel& popups) {
     MenuItem& classMenu = popups.Add(root, L"im_classmenu", L"&ClassMenu");
     AddAll(popups, classMenu, {{L"im_class_addfunction", L"Add &function", nullptr},
                                {L"im_class_addvariable", L"Add &variable", nullptr}});
+    // Where the class or member selected in the class tree stands: filled by the explorer.
+    popups.AddSeparator(classMenu, L"im_class_sep").visible = false;
+    for (int index = 0; index < 2; ++index) popups.Add(classMenu, L"im_class_goto", L"", L"", index).visible = false;
     popups.Add(root, L"mnuObjView", L"ObjViewMenu");
 }
 

@@ -58,6 +58,12 @@ const std::set<std::wstring>& EditCommands() {
 }
 
 LRESULT CALLBACK DockingProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_SIZE) {
+        // What is docked here fills the area.
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            MoveWindow(child, 0, 0, LOWORD(l), HIWORD(l), TRUE);
+        return 0;
+    }
     if (message == WM_ERASEBKGND) {
         RECT area;
         GetClientRect(window, &area);
@@ -200,7 +206,7 @@ void frmMain::Layout() {
         bottom -= height;
     }
     int left = 0, right = area.right;
-    const int side = 160, band = 110;
+    const int side = 230, band = 130;
     if (IsWindowVisible(docking_[3])) {
         MoveWindow(docking_[3], 0, top, area.right, band, TRUE);
         top += band;
@@ -284,6 +290,15 @@ std::wstring frmMain::StatusText() const {
 }
 
 HWND frmMain::GetActiveForm() { return windowMenu_.GetActiveForm(); }
+
+void frmMain::SetMenuOpeningHandler(const std::wstring& owner, std::function<void(const std::wstring&)> handler) {
+    if (handler) menuOpening_[owner] = std::move(handler);
+    else menuOpening_.erase(owner);
+}
+
+void frmMain::SetMainCaption(const std::wstring& caption) {
+    if (hwnd_) SetWindowTextW(hwnd_, caption.c_str());
+}
 
 HICON frmMain::CreateMenuIcon(const std::wstring& key) {
     const int index = images_.Index(key);
@@ -385,7 +400,9 @@ void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
         const bool any = first && first->visible;
         for (const wchar_t* name : {L"mnuWindowClose", L"mnuWindowCloseAll", L"mnuWindowNext"}) menus_.SetEnabled(name, any);
     }
-    if (onMenuOpening) onMenuOpening(topMenu);
+    const auto listeners = menuOpening_;  // a listener may remove itself
+    for (const auto& [owner, listener] : listeners)
+        if (listener) listener(topMenu);
     // An item whose command nobody has registered stays disabled.
     std::function<void(MenuItem&)> disableUnregistered = [&](MenuItem& item) {
         if (item.children.empty() && !item.separator && !commands_.Has(item.name)) item.enabled = false;

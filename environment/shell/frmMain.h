@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <map>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,6 +36,11 @@ public:
     HWND MainHandle() const override { return hwnd_; }
     HWND ClientWindow() const override { return client_; }
     HICON CreateMenuIcon(const std::wstring& key) override;
+    void SetMainCaption(const std::wstring& caption) override;
+    void AddRecentProject(const std::wstring& path) override { mru_.Add(path); }
+    void RemoveRecentProject(const std::wstring& path) override { mru_.Remove(path); }
+    HWND DockingArea(int index) const override { return index >= 0 && index < 4 ? docking_[static_cast<size_t>(index)] : nullptr; }
+    void Relayout() override { Layout(); }
     HACCEL Accelerators() const { return accelerators_; }
     // The main window's part of the message loop: MDI keys and the menu shortcuts, except
     // the keys the focused window edits with. True when the message was taken.
@@ -66,7 +72,8 @@ public:
 
     // A top-level menu is opening (after the main window's own rules): the add-in host
     // enables its items.
-    std::function<void(const std::wstring& topMenu)> onMenuOpening;
+    // Listeners by name (the add-in host, the project), each told in turn.
+    void SetMenuOpeningHandler(const std::wstring& owner, std::function<void(const std::wstring& topMenu)> handler);
     // An add-in toolbar button (tag) was chosen.
     std::function<void(const std::wstring& tag)> onAddInButton;
     // The help text of an add-in menu item (menu type 2 or 3, item index), shown in the
@@ -116,6 +123,7 @@ private:
     std::array<HWND, 4> docking_{};
     HACCEL accelerators_ = nullptr;
     CommandTable commands_;
+    std::map<std::wstring, std::function<void(const std::wstring&)>> menuOpening_;
     MenuModel menus_;
     MenuModel popups_;
     MenuImages images_;
