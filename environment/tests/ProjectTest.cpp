@@ -1,0 +1,323 @@
+// Projects in the environment: the open sequence with its questions, files added and
+// removed, the explorer's navigation, and new files and projects. Real windows, the test
+// add-in (id 7) as the builder, scripted answers.
+#include "AddInTestSupport.h"
+
+#include <fstream>
+
+#include "base/CommandLine.h"
+#include "base/PrivateIni.h"
+#include "base/Utf8.h"
+#include "editor/frmDocument.h"
+#include "project/NewFiles.h"
+#include "project/NewProjectCommand.h"
+#include "project/clsProject.h"
+#include "project/frmProjectEx.h"
+
+namespace {
+
+void Write(const std::wstring& path, const std::string& text) {
+    std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
+    out << text;
+}
+
+void Pump() {
+    MSG message;
+    for (int i = 0; i < 3; ++i) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(30);
+    }
+}
+
+class Projects : public AddInTest {
+protected:
+    void SetUp() override {
+        AddInTest::SetUp();
+        folder = TempPath(L"quillon_project_test");
+        CreateDirectoryW(folder.c_str(), nullptr);
+        WriteAddInFile(L"1", {kInProcAddIn});
+        Load();
+        project = std::make_unique<clsProject>(*main, *documents, *host);
+        explorer = std::make_unique<frmProjectEx>(*main, *project, *documents, *host, main->Popups());
+        ASSERT_TRUE(explorer->Create(main->DockingArea(1)));
+        explorer->Init();
+        documents->project = project.get();
+        project->selectedFile = [this] { return explorer->Tree().SelectedFile(); };
+        project->changed = [this] { explorer->ProjectChanged(); };
+        project->Component().SetAsyncLoad(false);
+        host->builderId = [this] { return project->BuilderId(); };
+    }
+    void TearDown() override {
+        documents->project = nullptr;
+        prompter.answers.assign(8, IDNO);
+        documents->UnloadAll();
+        explorer.reset();
+        project.reset();
+        const std::wstring pattern = folder + L"\\*";
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+            while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryW(folder.c_str());
+        DeleteFileW((ProgramFolder() + L"\\recent_files.ini").c_str());
+        AddInTest::TearDown();
+    }
+    std::wstring Path(const std::wstring& name) const { return folder + L"\\" + name; }
+    // A small project: a class declared in a header, defined in its source file.
+    std::wstring MakeProject(int builderId, const std::string& extra = "") {
+        Write(Path(L"Shapes.h"), "class CShape {\r\npublic:\r\n    void Draw(int x);\r\n    int width;\r\n    void OnlyDeclared();\r\n};\r\n");
+        Write(Path(L"Shapes.cpp"), "#include \"Shapes.h\"\r\n\r\nvoid CShape::Draw(int x) {\r\n    width = x;\r\n}\r\n");
+        Write(Path(L"notes.txt"), "notes\r\n");
+        const std::wstring path = Path(L"Shapes.qcp");
+        Write(path, "[Project]\r\nName=Shapes\r\nBuilderId=" + std::to_string(builderId) +
+                        "\r\nProjectType=0\r\n\r\n[Files]\r\n1, yes, Shapes.cpp\r\n2, yes, Shapes.h\r\n4, no, notes.txt\r\n" + extra);
+        return path;
+    }
+    std::wstring Caption() const {
+        wchar_t text[256] = {};
+        GetWindowTextW(main->Handle(), text, 256);
+        return text;
+    }
+    std::unique_ptr<clsProject> project;
+    std::unique_ptr<frmProjectEx> explorer;
+    std::wstring folder;
+};
+
+}  // namespace
+
+TEST_F(Projects, TheOpenSequenceChecksAsksAndAnnounces) {
+    const std::wstring path = MakeProject(7);
+    EXPECT_FALSE(project->OpenProject__(path + L"x"));
+    EXPECT_EQ(prompter.shown.back().text, L"File '" + path + L"x' does not appear to be a project file!");
+
+    std::wstring upper = path;
+    upper.replace(upper.size() - 4, 4, L".QCP");
+    ASSERT_TRUE(project->OpenProject__(upper));
+    EXPECT_EQ(Caption(), L"Shapes - Quillon");
+    EXPECT_EQ(main->StatusText(), L"Ready");
+    EXPECT_NE(Events(1).find(L"22|" + upper), std::wstring::npos);
+    EXPECT_EQ(main->Menus().Find(L"mnuFileMRU", 0)->tag, upper);
+    RecentFileList recent(PrivateIni(ProgramFolder() + L"\\recent_files.ini"), clsProject::kRecentSection);
+    EXPECT_EQ(recent.Files().front(), upper);
+    EXPECT_TRUE(project->CloseProjectCommand());
+    EXPECT_NE(Events(1).find(L"23|"), std::wstring::npos);
+    EXPECT_EQ(Caption(), L"Quillon");
+}
+
+TEST_F(Projects, ABuilderThatIsNotInstalledOrALoadThatFailedAsks) {
+    struct Case {
+        const char* name;
+        int builder;
+        std::string extra;       // lines after the files ("" reads completely)
+        std::deque<int> answers;
+        bool open;
+        std::vector<std::wstring> questions;  // the start of each message, in order
+    };
+    const std::wstring missing = L"Can not find required DLL for this project\r\nOpen it anyway?";
+    const std::wstring keep = L"Loading of the project failed! Do you want to keep all infos system could recuperate?";
+    const Case cases[] = {
+        {"builder missing, opened anyway", 99, "", {IDYES}, true, {missing}},
+        {"builder missing, refused", 99, "", {IDNO, IDNO}, false, {missing, keep}},
+        {"builder missing, then kept", 99, "", {IDNO, IDYES, IDYES}, true, {missing, keep, missing}},
+        {"damaged, kept", 7, "this line is no file\r\n", {IDYES}, true, {keep}},
+        {"damaged, not kept", 7, "this line is no file\r\n", {IDNO}, false, {keep}},
+        {"damaged, builder id out of range", 40000, "this line is no file\r\n", {IDOK}, false, {L"Project can't be loaded!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = MakeProject(c.builder, c.extra);
+        prompter.shown.clear();
+        prompter.answers = c.answers;
+        EXPECT_EQ(project->OpenProject__(path), c.open);
+        ASSERT_EQ(prompter.shown.size(), c.questions.size());
+        for (size_t i = 0; i < c.questions.size(); ++i)
+            EXPECT_EQ(prompter.shown[i].text.rfind(c.questions[i], 0), 0u) << std::string(prompter.shown[i].text.begin(), prompter.shown[i].text.end());
+        EXPECT_EQ(project->IsOpen(), c.open);
+        if (!c.open) {
+            EXPECT_EQ(main->StatusText(), L"Project can't be loaded");
+            EXPECT_FALSE(main->Menus().Find(L"mnuFileMRU", 0)->visible && main->Menus().Find(L"mnuFileMRU", 0)->tag == path);
+        }
+        if (c.extra.size()) {
+            // The message names the line that could not be read.
+            EXPECT_NE(prompter.shown[0].text.find(L"10"), std::wstring::npos);
+        }
+        project->CloseProjectCommand();
+    }
+}
+
+TEST_F(Projects, FilesAreAddedRemovedAndShownInTheClassView) {
+    ASSERT_TRUE(project->OpenProject__(MakeProject(7)));
+    Write(Path(L"Extra.cpp"), "class CExtra { void Run(); };\r\n");
+    ASSERT_TRUE(project->AddFile(Path(L"Extra.cpp"), 1));
+    EXPECT_FALSE(project->AddFile(Path(L"Extra.cpp"), 1));  // listed already
+    EXPECT_NE(Events(1).find(L"16|" + Path(L"Extra.cpp") + L"|1"), std::wstring::npos);
+    ASSERT_TRUE(project->SaveProject(false));
+    EXPECT_NE(ReadBytes(Path(L"Shapes.qcp")).find("Implementation, yes, Extra.cpp"), std::string::npos);
+    explorer->SelectTab(1);
+    EXPECT_TRUE(explorer->Tree().SelectClass(L"CExtra"));
+
+    // Remove the selected file: asked, event 17, saved.
+    explorer->SelectTab(2);
+    ASSERT_TRUE(explorer->Tree().SelectFile(L"Extra.cpp"));
+    prompter.answers = {IDYES};
+    project->RemoveSelectedFile();
+    EXPECT_EQ(prompter.shown.back().text, L"Remove file Extra.cpp ?");
+    EXPECT_EQ(prompter.shown.back().caption, L"Quillon for C++ SP1");
+    EXPECT_NE(Events(1).find(L"17|Extra.cpp"), std::wstring::npos);
+    EXPECT_EQ(ReadBytes(Path(L"Shapes.qcp")).find("Extra.cpp"), std::string::npos);
+
+    // The class-view flag of the selected file, and the Project menu following it.
+    ASSERT_TRUE(explorer->Tree().SelectFile(L"Shapes.h"));
+    project->UpdateProjectMenu(main->Menus());
+    EXPECT_TRUE(main->Menus().Find(L"mnuProjRemove")->enabled);
+    EXPECT_TRUE(main->Menus().Find(L"mnuProjFilePresent")->checked);
+    project->TogglePresentInClassView();
+    EXPECT_NE(ReadBytes(Path(L"Shapes.qcp")).find("Definition, no, Shapes.h"), std::string::npos);
+    explorer->SelectTab(1);
+    // The header no longer shows: only the source file's out-of-line definitions remain.
+    EXPECT_TRUE(explorer->Tree().SelectClass(L"CShape", L"Draw"));
+    EXPECT_FALSE(explorer->Tree().SelectClass(L"CShape", L"OnlyDeclared"));
+}
+
+TEST_F(Projects, TheExplorerGoesToClassesAndMembers) {
+    ASSERT_TRUE(project->OpenProject__(MakeProject(7)));
+    explorer->SelectTab(1);
+    MenuModel& popups = main->Popups();
+    // A member defined in the source file: both places, the source file remembered.
+    ASSERT_TRUE(explorer->Tree().SelectClass(L"CShape", L"Draw"));
+    explorer->OnTreeMouseUp(false);
+    EXPECT_EQ(explorer->RememberedPath(), Path(L"Shapes.cpp"));
+    EXPECT_EQ(explorer->RememberedLine(), 3);
+    EXPECT_TRUE(popups.Find(L"im_class_goto", 0)->visible);
+    EXPECT_TRUE(popups.Find(L"im_class_goto", 1)->visible);
+    // A member only declared in the header: one place, the second item hidden.
+    ASSERT_TRUE(explorer->Tree().SelectClass(L"CShape", L"OnlyDeclared"));
+    explorer->OnTreeMouseUp(false);
+    EXPECT_EQ(explorer->RememberedPath(), Path(L"Shapes.h"));
+    EXPECT_EQ(explorer->RememberedLine(), 5);
+    EXPECT_EQ(popups.Find(L"im_class_goto", 0)->caption, L"Shapes.h");
+    EXPECT_FALSE(popups.Find(L"im_class_goto", 1)->visible);
+    // Double-click opens the file at the line.
+    explorer->OnTreeDoubleClick();
+    Pump();
+    frmDocument* header = documents->FindDocument(Path(L"Shapes.h"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->tBox().LineNum(), 5);
+    // A class: the definition file is the place.
+    ASSERT_TRUE(explorer->Tree().SelectClass(L"CShape"));
+    explorer->OnTreeMouseUp(false);
+    EXPECT_EQ(explorer->RememberedPath(), Path(L"Shapes.h"));
+    EXPECT_EQ(popups.Find(L"im_class_goto", 0)->tag, Path(L"Shapes.cpp"));
+    EXPECT_EQ(popups.Find(L"im_class_goto", 1)->tag, Path(L"Shapes.h"));
+
+    // Presenting a handler: found in the source file; a class outside the project is said so.
+    explorer->ViewEvent(L"CShape", L"Draw(int x)");
+    Pump();
+    frmDocument* source = documents->FindDocument(Path(L"Shapes.cpp"));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->tBox().LineNum(), 3);
+    explorer->ViewEvent(L"CNowhere", L"When_cmdOKClick(");
+    EXPECT_EQ(prompter.shown.back().text,
+              L"Can not find file where class 'CNowhere' is defined!\r\nThere could be syntax error in the source code. "
+              L"Please choose VIEW - REFRESH option");
+
+    // The file view: a text file goes to the builder first (event 134), then opens as code.
+    explorer->SelectTab(2);
+    ASSERT_TRUE(explorer->Tree().SelectFile(L"notes.txt"));
+    explorer->OnTreeMouseUp(false);
+    EXPECT_EQ(explorer->RememberedType(), 2);
+    explorer->OnTreeDoubleClick();
+    Pump();
+    EXPECT_NE(Events(1).find(L"134|" + Path(L"notes.txt")), std::wstring::npos);
+    EXPECT_TRUE(documents->FindDocument(Path(L"notes.txt")));
+}
+
+TEST_F(Projects, ParsingOnTheWorkerFillsTheClassViewAsResultsArrive) {
+    project->Component().SetAsyncLoad(true);
+    HWND explorerWindow = explorer->Handle();
+    project->parseResultsWaiting = [explorerWindow] { PostMessageW(explorerWindow, WM_APP + 1, 0, 0); };
+    ASSERT_TRUE(project->OpenProject__(MakeProject(7)));
+    explorer->SelectTab(1);
+    for (int i = 0; i < 100 && !project->Component().Progress().finished; ++i) Pump();
+    Pump();
+    EXPECT_TRUE(explorer->Tree().SelectClass(L"CShape", L"width"));
+    EXPECT_EQ(main->StatusText(), L"Ready");
+}
+
+TEST(NewFiles, NamesLocationsAndEmptyFiles) {
+    struct NameCase {
+        const wchar_t* name;
+        bool strict, legal;
+    };
+    for (const NameCase& c : {NameCase{L"Shapes", true, true}, NameCase{L"1abc", true, false}, NameCase{L"a b", true, false},
+                              NameCase{L"QueryInterface", true, false}, NameCase{L"QueryInterface", false, true},
+                              NameCase{L"my-app", true, false}, NameCase{L"my-app", false, true}, NameCase{L"", false, false},
+                              NameCase{L"x(1)", false, false}})
+        EXPECT_EQ(IsLegalName(c.name, c.strict), c.legal) << std::wstring(c.name).size();
+    EXPECT_EQ(LocationFollowingName(L"C:\\Work\\", L"", L"Foo"), L"C:\\Work\\Foo");
+    EXPECT_EQ(LocationFollowingName(L"C:\\Work\\Foo", L"Foo", L"Bar"), L"C:\\Work\\Bar");
+    EXPECT_EQ(LocationFollowingName(L"", L"Foo", L"Bar"), L"");
+    EXPECT_EQ(OneLevelUp__(L"C:\\a\\b"), L"C:\\a\\");
+    EXPECT_EQ(OneLevelUp__(L"C:\\a\\b\\"), L"C:\\a\\");
+    EXPECT_EQ(WithDefaultExtension(L"C:\\p\\main", L"CPP"), L"C:\\p\\main.CPP");
+    EXPECT_EQ(WithDefaultExtension(L"C:\\p.d\\main.cpp", L"CPP"), L"C:\\p.d\\main.cpp");
+    EXPECT_EQ(EmptyFormText(L"C:\\p\\frmMain.form"),
+              "BeginForm Form\r(Name) = frmMain\r(Left)=0\r(Top)=0\r(Width)=50\r(Height)=50\rEndForm\r");
+}
+
+TEST_F(Projects, NewFilesAreCreatedAddedAndNeverReplaceAFileUnasked) {
+    ASSERT_TRUE(project->OpenProject__(MakeProject(7)));
+    NewProjectContext context{*main, *documents, *host, *project, nullptr};
+    context.runDialog = [](frmNewProject& dialog, HWND) {
+        bool ok = false;
+        dialog.onShown = [&ok](frmNewProject& shown) {
+            EXPECT_EQ(shown.SelectionType(), 1);  // a project is open: the file page
+            EXPECT_TRUE(shown.AddToProjectEnabled());
+            shown.SelectFileType(0);              // "C++ file"
+            shown.SetFileName(L"main");
+            EXPECT_TRUE(shown.OkEnabled());
+            shown.PressOK();
+            ok = true;
+        };
+        return dialog.ShowModal(nullptr) && ok;
+    };
+    NewProject(context);
+    Pump();
+    const std::wstring created = Path(L"main.CPP");
+    EXPECT_NE(GetFileAttributesW(created.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(project->FindProjectFile(created, nullptr));
+    EXPECT_NE(Events(1).find(L"16|" + created + L"|1"), std::wstring::npos);
+    EXPECT_TRUE(documents->FindDocument(created));
+
+    // A file of that name already there is replaced only when the user says so.
+    Write(Path(L"kept.h"), "keep me\r\n");
+    prompter.answers = {IDNO};
+    EXPECT_EQ(CreateGenericFile(context, Path(L"kept"), 2, L"H", false), L"");  // kept.H is kept.h
+    EXPECT_EQ(prompter.shown.back().text, L"The file '" + Path(L"kept.H") + L"' already exists. Replace it?");
+    EXPECT_EQ(ReadBytes(Path(L"kept.h")), "keep me\r\n");
+
+    // The project page keeps OK off for names a project may not have, and its location
+    // follows the name.
+    frmNewProject::Setup setup;
+    setup.projectLocation = L"C:\\Work\\";
+    setup.projectTypes = {{L"Window application", nullptr, 7}};
+    frmNewProject dialog(setup);
+    dialog.onShown = [](frmNewProject& shown) {
+        EXPECT_EQ(shown.SelectionType(), 2);  // no project open: the project page
+        for (const wchar_t* bad : {L"1abc", L"a b", L"QueryInterface"}) {
+            shown.SetProjectName(bad);
+            EXPECT_FALSE(shown.OkEnabled());
+        }
+        shown.SetProjectName(L"Foo");
+        EXPECT_EQ(shown.ProjectLocation(), L"C:\\Work\\Foo");
+        shown.SetProjectName(L"Bar");
+        EXPECT_EQ(shown.ProjectLocation(), L"C:\\Work\\Bar");
+        EXPECT_TRUE(shown.OkEnabled());
+        EXPECT_EQ(shown.ProjectTypeId(), 7);
+        shown.PressCancel();
+    };
+    EXPECT_FALSE(dialog.ShowModal(nullptr));
+}
