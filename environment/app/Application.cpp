@@ -4,6 +4,7 @@
 #include "editor/frmSearch.h"
 #include "project/DocumentRecovery.h"
 #include "project/clsDocuments.h"
+#include "docking/frmOutput.h"
 #include "project/frmProjectEx.h"
 #include "shell/Association.h"
 #include "base/CommandLine.h"
@@ -141,7 +142,20 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             created.push_back(L"frmSearch");
         },
         [&] { /* properties window, told that nothing is selected */ },
-        [&] { /* output window and object viewer */ },
+        [&] {
+            output_ = std::make_unique<frmOutput>(*main_, documents_->output);
+            if (!output_->Create(main_->DockingArea(2))) throw QuillonError(5, L"The output window could not be created");
+            output_->openFileAtLine = [this](const std::wstring& file, int line) { documents_->PresentToUser(file, line); };
+            output_->lineToBuilder = [this](const std::wstring& text) {
+                if (addIns_) addIns_->DispatchAddInEvent(132, ComVariant::Text(text));
+            };
+            output_->focusBack = [this] {
+                if (HWND active = main_->GetActiveForm()) main_->SetActiveForm(active);
+            };
+            output_->onShown = [this](bool shown) { main_->Menus().SetChecked(L"mnuViewOutput", shown); };
+            main_->Commands().Register(L"mnuViewOutput", [this](int) { documents_->ToggleOutputWindow(); });
+            created.push_back(L"frmOutput");
+        },
         [&] {
             if (splash_) DestroyWindow(splash_);
             splash_ = nullptr;
@@ -152,7 +166,10 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
                 explorer_->Init();
             }
         },
-        [&] { /* output window load */ },
+        [&] {
+            // The output window is there from the start, empty and hidden until something is written.
+            if (output_) documents_->ClearOutputWindow();
+        },
         [&] {
             PumpPendingMessages();
             ShowWindow(main_->Handle(), SW_SHOW);
@@ -266,6 +283,7 @@ bool QuillonApplication::UnloadAll() {
     RunGuarded(kModule, L"Sub UnloadAll", {
         [&] { UnloadAddInHost(); },
         [&] {
+            output_.reset();  // it shows the document manager's log: it goes first
             if (draw_) DestroyWindow(draw_);
             draw_ = nullptr;
         },

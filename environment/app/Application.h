@@ -21,6 +21,7 @@ class clsAddIns;
 class clsDocuments;
 class clsProject;
 class frmProjectEx;
+class frmOutput;
 struct IQuilProject;
 class clsMenus;
 class frmSearch;
@@ -70,6 +71,7 @@ public:
     void CreateProject();
     // File > New.
     void RunNew();
+    frmOutput* OutputWindow() { return output_.get(); }
     frmTip* TipWindow() { return tip_.get(); }
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
@@ -109,6 +111,7 @@ private:
     QuilComPtr<IQuilProject> projectFace_;
     std::unique_ptr<clsProject> project_;
     std::unique_ptr<frmProjectEx> explorer_;
+    std::unique_ptr<frmOutput> output_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;
 };

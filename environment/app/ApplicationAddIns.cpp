@@ -9,6 +9,7 @@
 #include "project/clsMenus.h"
 #include "project/frmAddIns.h"
 #include "project/clsProject.h"
+#include "docking/frmOutput.h"
 #include "project/frmProjectEx.h"
 #include "app/AddInWiring.h"
 #include "app/Application.h"

@@ -264,8 +264,12 @@ void frmMain::SavePlacement() {
 void frmMain::OnFirstActivation() {
     if (dockingArranged_) return;
     dockingArranged_ = true;
-    for (HWND area : docking_)
-        if (!GetWindow(area, GW_CHILD)) ShowWindow(area, SW_HIDE);  // nothing docked
+    for (HWND area : docking_) {
+        bool shown = false;
+        for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            shown = shown || IsWindowVisible(child);
+        if (!shown) ShowWindow(area, SW_HIDE);  // nothing docked
+    }
     Layout();
 }
 

@@ -93,7 +93,7 @@ TEST_F(AddInTest, BothAddInsConnectListHelpFilesAndUseTheEnvironment) {
         EXPECT_FALSE(IsWindowVisible(documents->FindDocument(file)->Handle()));
     }
     EXPECT_EQ(documents->Documents().size(), 1u);
-    EXPECT_EQ(documents->output.Lines(), (std::vector<std::wstring>{L"hello from 1", L"hello from 2"}));
+    EXPECT_EQ(std::vector<std::wstring>(documents->output.Lines().begin(), documents->output.Lines().end()), (std::vector<std::wstring>{L"hello from 1", L"hello from 2"}));
     documents->UnloadAll();
     DeleteFileW(file.c_str());
 }

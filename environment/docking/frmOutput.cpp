@@ -1,0 +1,226 @@
+#include "docking/frmOutput.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "base/WindowPlumbing.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuillonOutput";
+constexpr int kCaptionHeight = 18;
+constexpr int kListId = 401, kCloseId = 402;
+constexpr int kCopyLine = 1, kCopyAll = 2;
+
+}  // namespace
+
+frmOutput::frmOutput(MainWindowServices& main, OutputLog& log) : main_(main), log_(log) {}
+
+frmOutput::~frmOutput() {
+    log_.changed = nullptr;
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    if (font_) DeleteObject(font_);
+}
+
+bool frmOutput::Create(HWND dockingArea) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &frmOutput::WindowProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = kClassName;
+        registered = RegisterClassW(&windowClass) != 0;
+    }
+    if (!CreateWindowExW(0, kClassName, L"Output", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, dockingArea, nullptr,
+                         GetModuleHandleW(nullptr), this))
+        return false;
+    close_ = AddChild(hwnd_, 0, L"BUTTON", L"x", BS_PUSHBUTTON, 0, 0, 16, 16, kCloseId);
+    // A list that asks for its lines: appending a line costs the same however long the log is.
+    list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, nullptr,
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
+                                LVS_SHOWSELALWAYS | LVS_OWNERDATA,
+                            0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), nullptr, nullptr);
+    if (!list_) return false;
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT);
+    font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, L"Courier New");
+    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 4000;
+    ListView_InsertColumn(list_, 0, &column);
+    log_.changed = [this](OutputLog::Change change) { OnLogChanged(change); };
+    ListView_SetItemCountEx(list_, static_cast<int>(log_.Lines().size()), 0);
+    return true;
+}
+
+void frmOutput::ShowForm() {
+    HWND area = GetParent(hwnd_);
+    ShowWindow(area, SW_SHOW);
+    RECT place;
+    GetClientRect(area, &place);
+    MoveWindow(hwnd_, 0, 0, place.right, place.bottom, TRUE);
+    ShowWindow(hwnd_, SW_SHOW);
+    main_.Relayout();
+    Layout();
+    if (onShown) onShown(true);
+}
+
+void frmOutput::HideForm() {
+    ShowWindow(hwnd_, SW_HIDE);
+    HWND area = GetParent(hwnd_);
+    bool anyShown = false;
+    for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child)) anyShown = true;
+    if (!anyShown) ShowWindow(area, SW_HIDE);
+    main_.Relayout();
+    if (onShown) onShown(false);
+}
+
+void frmOutput::OnLogChanged(OutputLog::Change change) {
+    if (!list_) return;
+    if (change == OutputLog::Change::Visibility) {
+        if (log_.Visible() && !IsShown()) ShowForm();
+        else if (!log_.Visible() && IsShown()) HideForm();
+        return;
+    }
+    const int count = static_cast<int>(log_.Lines().size());
+    // Only the new line is drawn, unless the oldest one left and everything moved up.
+    ListView_SetItemCountEx(list_, count,
+                            change == OutputLog::Change::Appended && !log_.Scrolled() ? LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL
+                                                                                     : 0);
+    if (change == OutputLog::Change::Reset) {
+        InvalidateRect(list_, nullptr, TRUE);
+        if (focusBack) focusBack();
+        return;
+    }
+    SelectLine(count - 1);
+}
+
+int frmOutput::SelectedLine() const { return list_ ? ListView_GetNextItem(list_, -1, LVNI_SELECTED) : -1; }
+
+void frmOutput::SelectLine(int index) {
+    if (index < 0) return;
+    ListView_SetItemState(list_, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, index, FALSE);
+}
+
+void frmOutput::OpenSelectedLine() {
+    const int index = SelectedLine();
+    if (index < 0 || static_cast<size_t>(index) >= log_.Lines().size()) return;
+    const std::wstring text = log_.Lines()[static_cast<size_t>(index)];
+    if (focusBack) focusBack();
+    PumpPendingMessages();
+    std::wstring file;
+    int line = 0;
+    if (ParseFoundLine(text, &file, &line)) {
+        if (openFileAtLine) openFileAtLine(file, line);
+    } else if (lineToBuilder) {
+        lineToBuilder(text);
+    }
+}
+
+void frmOutput::PutOnClipboard(const std::wstring& text) {
+    if (!OpenClipboard(hwnd_)) return;
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+        memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+void frmOutput::CopyLine() {
+    const int index = SelectedLine();
+    if (index >= 0 && static_cast<size_t>(index) < log_.Lines().size()) PutOnClipboard(log_.Lines()[static_cast<size_t>(index)]);
+}
+
+void frmOutput::CopyAll() {
+    std::wstring all;
+    for (const std::wstring& line : log_.Lines()) all += line + L"\r\n";
+    PutOnClipboard(all);
+}
+
+void frmOutput::ShowPopup(int x, int y) {
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, kCopyLine, L"Copy line");
+    AppendMenuW(popup, MF_STRING, kCopyAll, L"Copy all...");
+    const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, hwnd_, nullptr);
+    DestroyMenu(popup);
+    if (chosen == kCopyLine) CopyLine();
+    else if (chosen == kCopyAll) CopyAll();
+}
+
+void frmOutput::Layout() {
+    if (!hwnd_) return;
+    RECT area;
+    GetClientRect(hwnd_, &area);
+    MoveWindow(close_, area.right - 18, 1, 16, 16, TRUE);
+    MoveWindow(list_, 0, kCaptionHeight, area.right, area.bottom - kCaptionHeight, TRUE);
+}
+
+LRESULT frmOutput::OnMessage(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_SIZE:
+        Layout();
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd_, &paint);
+        RECT area;
+        GetClientRect(hwnd_, &area);
+        RECT band{0, 0, area.right, kCaptionHeight};
+        FillRect(dc, &band, GetSysColorBrush(COLOR_INACTIVECAPTION));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_INACTIVECAPTIONTEXT));
+        HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        RECT text{6, 0, area.right - 22, kCaptionHeight};
+        DrawTextW(dc, L"Output", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, previous);
+        EndPaint(hwnd_, &paint);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (LOWORD(w) == kCloseId) {
+            log_.Show(false);
+            return 0;
+        }
+        break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(l);
+        if (header->idFrom != kListId) break;
+        switch (header->code) {
+        case LVN_GETDISPINFOW: {
+            auto* info = reinterpret_cast<NMLVDISPINFOW*>(l);
+            const auto index = static_cast<size_t>(info->item.iItem);
+            if ((info->item.mask & LVIF_TEXT) && index < log_.Lines().size())
+                lstrcpynW(info->item.pszText, log_.Lines()[index].c_str(), info->item.cchTextMax);
+            return 0;
+        }
+        case NM_DBLCLK:
+            OpenSelectedLine();
+            return 0;
+        case LVN_KEYDOWN:
+            if (reinterpret_cast<NMLVKEYDOWN*>(l)->wVKey == VK_RETURN) OpenSelectedLine();
+            return 0;
+        case NM_RCLICK: {
+            POINT at;
+            GetCursorPos(&at);
+            ShowPopup(at.x, at.y);
+            return 0;
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    case WM_CLOSE:
+        log_.Show(false);  // closing only hides
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, w, l);
+}
