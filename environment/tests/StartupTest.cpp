@@ -31,7 +31,7 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
         return page.Result();
     };
     application.Main(GetModuleHandleW(nullptr), L"");
-    EXPECT_EQ(application.created, (std::vector<std::wstring>{L"frmSplash", L"frmDraw", L"frmMain", L"frmSearch", L"frmTip"}));
+    EXPECT_EQ(application.created, (std::vector<std::wstring>{L"frmSplash", L"frmDraw", L"frmMain", L"frmSearch", L"frmOutput", L"frmTip"}));
     EXPECT_FALSE(firstChoiceEnabled);  // the recent-files list is empty
     EXPECT_EQ(SettingsStore::Instance().GetString(L"General", L"Version"), L"1.00.0001");
     EXPECT_EQ(SettingsStore::Instance().GetString(L"General", L"InstallPath"), ProgramFolder());
