@@ -1,0 +1,105 @@
+// The runtime's control objects behind the surface, one per control of the form document,
+// kept in step with the document: a control whose block changed is made again from its
+// block only when its picture may have changed; a control that only moved keeps its
+// object and its picture. The pictures are made as soon as a control is made.
+#pragma once
+
+#include <windows.h>
+#include <olectl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ControlImage.h"
+#include "FormDocument.h"
+#include "Geometry.h"
+#include "RuntimeHost.h"
+#include "ShapeTable.h"
+#include "quil/QuilOwners.h"
+
+class QuilActiveXHost;
+
+namespace corvane {
+
+using DirtyAreas = std::vector<Rect>;
+
+struct LiveControl {
+    ControlId id = kNoControl;
+    std::string kind;
+    std::string name;
+    ControlFamily family = ControlFamily::Missing;
+    Rect rect;        // the control's rectangle in the model (form pixels)
+    std::string key;  // what its picture is made from: its block without its place
+    std::unique_ptr<QuilControl> runtime;
+    ControlImage image;
+    // Where the picture lies on the form (the rectangle for shapes).
+    Rect Placement() const;
+    // Everything the control may cover on the form, handles aside.
+    Rect Footprint() const;
+};
+
+class LiveControls {
+public:
+    explicit LiveControls(const FormDocument& document);
+    ~LiveControls();
+    LiveControls(const LiveControls&) = delete;
+    LiveControls& operator=(const LiveControls&) = delete;
+
+    // Makes the window the controls live on, inside the surface.
+    bool Attach(HWND surface);
+    HWND HostWindow() const { return host_.m_hWnd; }
+
+    // Every control made again (after a load, or when the form's colours or font changed).
+    void Rebuild(DirtyAreas& dirty);
+    // Brings the controls in line with a change of the document.
+    void Apply(const FormChange& change, DirtyAreas& dirty);
+    // Every picture made again from the controls as they are.
+    void Repaint(DirtyAreas& dirty);
+    // The control's block is about to take the state its live object has (an ActiveX
+    // control saving itself): the next change to it keeps the object, only its picture is
+    // made again.
+    void Keep(ControlId id) { kept_ = id; }
+    void Release() { kept_ = kNoControl; }
+    // The controls and their window go (before the surface's window does).
+    void Clear();
+
+    // Windowless controls in text order, then windowed ones in text order: the order the
+    // running form paints them in.
+    const std::vector<LiveControl*>& PaintOrder() const { return paintOrder_; }
+    LiveControl* Find(ControlId id) const;
+    // The topmost control drawn at a form pixel (controls over shapes), or kNoControl.
+    ControlId HitTest(int x, int y) const;
+
+    const ShapeTable& Shapes() const { return shapes_; }
+    COLORREF BackColor() const { return backColor_; }
+    IPicture* Picture() const { return picture_.Get(); }
+    QuilActiveXHost* ActiveX(ControlId id) const;
+
+private:
+    std::string FormKey() const;
+    std::string KeyOf(std::size_t index) const;
+    void ApplyForm();
+    void Make(LiveControl& live, std::size_t index);
+    void Render(LiveControl& live);
+    std::string TextFor(std::size_t index) const;
+    const std::string& BlobsFor(const std::string& text);
+    void Order();
+
+    const FormDocument& document_;
+    DesignHostForm host_;
+    std::unique_ptr<ControlPainter> painter_;
+    std::vector<std::unique_ptr<LiveControl>> controls_;  // text order
+    std::unordered_map<ControlId, LiveControl*> byId_;
+    std::vector<LiveControl*> paintOrder_;
+    ShapeTable shapes_;
+    std::string formKey_;
+    COLORREF backColor_ = 0;
+    QuilComPtr<IPicture> picture_;
+    std::string blobBytes_;
+    int blobCount_ = -1;
+    ControlId kept_ = kNoControl;
+};
+
+}  // namespace corvane

@@ -1,0 +1,151 @@
+// Painting: the composed form picture scaled by the zoom into a back buffer, the selection
+// handles and the rubber band over it, then the buffer to the screen in one copy (no
+// flicker). Only what changed is composed and shown again.
+#include <algorithm>
+
+#include "SurfaceWindow.h"
+
+namespace corvane {
+namespace {
+
+RECT ToRECT(const Rect& rect) { return RECT{rect.left, rect.top, rect.right, rect.bottom}; }
+
+int CeilDiv(int value, int by) { return value >= 0 ? (value + by - 1) / by : -((-value) / by); }
+
+}  // namespace
+
+void SurfaceWindow::OnPaint() {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window_, &paint);
+    if (dc) PaintArea(dc, paint.rcPaint);
+    EndPaint(window_, &paint);
+}
+
+void SurfaceWindow::ComposeCanvas() {
+    if (!canvas_.NeedsCompose()) return;
+    CanvasGrid grid;
+    grid.x = std::max(1, gridX_ / zoom_);
+    grid.y = std::max(1, gridY_ / zoom_);
+    grid.shown = showGrid_;
+    canvas_.Compose(live_, grid, formWidth_, formHeight_);
+}
+
+void SurfaceWindow::PaintArea(HDC target, const RECT& area) {
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    ComposeCanvas();
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (!EnsureBackBuffer(client.right, client.bottom)) return;
+    const int left = ToForm(area.left, zoom_), top = ToForm(area.top, zoom_);
+    const int right = CeilDiv(area.right, zoom_), bottom = CeilDiv(area.bottom, zoom_);
+    SetStretchBltMode(backDc_, COLORONCOLOR);
+    StretchBlt(backDc_, left * zoom_, top * zoom_, (right - left) * zoom_, (bottom - top) * zoom_, canvas_.Dc(), left,
+               top, right - left, bottom - top, SRCCOPY);
+    DrawOverlays(backDc_, area);
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, backDc_, area.left, area.top,
+           SRCCOPY);
+}
+
+void SurfaceWindow::DrawOverlays(HDC dc, const RECT& area) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    const HBRUSH solid = GetSysColorBrush(COLOR_WINDOWTEXT);
+    const HBRUSH hollow = GetSysColorBrush(COLOR_WINDOW);
+    bool first = true;
+    for (const ControlId id : document_.Selection()) {
+        const LiveControl* live = live_.Find(id);
+        if (!live) continue;
+        const Rect drawn = ToWindow(live->rect, zoom_);
+        for (int h = 0; h < kHandleCount; ++h) {
+            RECT square = ToRECT(HandleRect(drawn, static_cast<Handle>(h)));
+            // The control selected first, the reference for aligning and sizing, has solid
+            // handles; the others hollow ones.
+            if (first) {
+                FillRect(dc, &square, solid);
+            } else {
+                FillRect(dc, &square, hollow);
+                FrameRect(dc, &square, solid);
+            }
+        }
+        first = false;
+    }
+    if (const std::optional<Rect> band = gestures_.Band()) {
+        RECT frame = ToRECT(ToWindow(*band, zoom_));
+        if (frame.right == frame.left) ++frame.right;
+        if (frame.bottom == frame.top) ++frame.bottom;
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        DrawFocusRect(dc, &frame);
+    }
+    RestoreDC(dc, saved);
+}
+
+bool SurfaceWindow::EnsureBackBuffer(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (backDc_ && width <= backWidth_ && height <= backHeight_) return true;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = std::max(width, backWidth_);
+    info.bmiHeader.biHeight = -std::max(height, backHeight_);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return false;
+    if (!backDc_) {
+        backDc_ = CreateCompatibleDC(nullptr);
+        backPrevious_ = SelectObject(backDc_, bitmap);
+    } else {
+        SelectObject(backDc_, bitmap);
+        DeleteObject(backBitmap_);
+    }
+    backBitmap_ = bitmap;
+    backWidth_ = info.bmiHeader.biWidth;
+    backHeight_ = -info.bmiHeader.biHeight;
+    return true;
+}
+
+void SurfaceWindow::ResizeCanvas() {
+    if (!window_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    canvas_.Resize(CeilDiv(client.right, zoom_), CeilDiv(client.bottom, zoom_));
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SurfaceWindow::InvalidateForm(const Rect& area) {
+    canvas_.Invalidate(area);
+    if (!window_) return;
+    // The handles of a control lie just outside it.
+    RECT shown = ToRECT(Inflate(ToWindow(area, zoom_), kHandleSize + 1));
+    InvalidateRect(window_, &shown, FALSE);
+}
+
+void SurfaceWindow::InvalidateAll() {
+    canvas_.InvalidateAll();
+    if (window_) InvalidateRect(window_, nullptr, FALSE);
+}
+
+std::vector<Rect> SurfaceWindow::OverlayAreas() const {
+    std::vector<Rect> areas;
+    for (const ControlId id : document_.Selection())
+        if (const LiveControl* live = live_.Find(id)) areas.push_back(Inflate(ToWindow(live->rect, zoom_), kHandleSize + 1));
+    if (const std::optional<Rect> band = gestures_.Band()) areas.push_back(Inflate(ToWindow(*band, zoom_), 2));
+    return areas;
+}
+
+void SurfaceWindow::RefreshOverlays() {
+    std::vector<Rect> now = OverlayAreas();
+    if (now == overlays_) return;
+    if (window_) {
+        for (const std::vector<Rect>* list : {&overlays_, &now})
+            for (const Rect& area : *list) {
+                const RECT shown = ToRECT(area);
+                InvalidateRect(window_, &shown, FALSE);
+            }
+    }
+    overlays_ = std::move(now);
+}
+
+}  // namespace corvane
