@@ -12,6 +12,16 @@ constexpr COLORREF kSecondBackground = RGB(254, 1, 252);
 
 std::uint32_t Pixel(COLORREF colour) { return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour); }
 
+// A band of the given thickness along the inside of rect.
+void FrameBand(HDC dc, const RECT& rect, int across, int down, HBRUSH brush) {
+    if (across <= 0 && down <= 0) return;
+    const RECT sides[] = {{rect.left, rect.top, rect.right, rect.top + down},
+                          {rect.left, rect.bottom - down, rect.right, rect.bottom},
+                          {rect.left, rect.top, rect.left + across, rect.bottom},
+                          {rect.right - across, rect.top, rect.right, rect.bottom}};
+    for (const RECT& side : sides) FillRect(dc, &side, brush);
+}
+
 }  // namespace
 
 RenderSurface::~RenderSurface() {
@@ -124,17 +134,31 @@ bool ControlPainter::PaintWindowOnce(HWND window, int width, int height, POINT c
 }
 
 void ControlPainter::PaintFrame(HWND window, HDC dc, int width, int height) {
+    // The system's frame drawing, step by step: the outer edge, the frame of the window's
+    // kind, the client edge, then the scroll bars and the box between them.
     const LONG style = GetWindowLongA(window, GWL_STYLE);
     const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
     RECT rect{0, 0, width, height};
-    if ((exStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE) {
+    const bool bigFrame = (style & (WS_THICKFRAME | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME);
+    if ((exStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE)
         DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    } else if ((style & (WS_THICKFRAME | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)) {
+    else if (bigFrame)
         DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    if (style & WS_THICKFRAME) {
+        const int across = GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXDLGFRAME);
+        const int down = GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYDLGFRAME);
+        FrameBand(dc, rect, across, down, GetSysColorBrush(COLOR_ACTIVEBORDER));
+        InflateRect(&rect, -across, -down);
     }
-    if (style & WS_BORDER) {
-        FrameRect(dc, &rect, GetSysColorBrush(COLOR_WINDOWFRAME));
-        InflateRect(&rect, -1, -1);
+    if ((style & (WS_BORDER | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)) {
+        const int across = GetSystemMetrics(SM_CXDLGFRAME) - GetSystemMetrics(SM_CXEDGE);
+        const int down = GetSystemMetrics(SM_CYDLGFRAME) - GetSystemMetrics(SM_CYEDGE);
+        const int colour = (exStyle & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE)) ? COLOR_3DFACE
+                           : (exStyle & WS_EX_STATICEDGE)                       ? COLOR_WINDOWFRAME
+                           : (style & (WS_DLGFRAME | WS_THICKFRAME))            ? COLOR_3DFACE
+                                                                                : COLOR_WINDOWFRAME;
+        FrameBand(dc, rect, across, down, GetSysColorBrush(colour));
+        InflateRect(&rect, -across, -down);
     }
     if (exStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
@@ -162,15 +186,7 @@ void ControlPainter::PaintScrollBar(HWND window, HDC dc, int bar, const RECT& wh
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
-    if (GetScrollInfo(window, bar, &info)) {
-        info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-        SetScrollInfo(drawer, SB_CTL, &info, FALSE);
-    }
-    SCROLLBARINFO state{};
-    state.cbSize = sizeof state;
-    if (GetScrollBarInfo(window, bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL, &state) &&
-        (state.rgstate[0] & STATE_SYSTEM_UNAVAILABLE))
-        EnableScrollBar(drawer, SB_CTL, ESB_DISABLE_BOTH);
+    if (GetScrollInfo(window, bar, &info)) SetScrollInfo(drawer, SB_CTL, &info, FALSE);
     const int saved = SaveDC(dc);
     OffsetViewportOrgEx(dc, where.left, where.top, nullptr);
     IntersectClipRect(dc, 0, 0, width, height);

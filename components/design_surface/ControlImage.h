@@ -9,6 +9,10 @@
 // context. Windowless controls (labels, images, windowless ActiveX controls) draw
 // themselves onto the device context as the form's painting makes them.
 //
+// One difference remains under Wine: a window's own scroll bar with nothing to scroll (a
+// multi-line text box's) shows no thumb, while the scroll bar control that draws it here
+// shows one over the whole track.
+//
 // Parts a control leaves undrawn (the inside of a group frame) stay transparent: the
 // control is drawn over two different backgrounds and the pixels that differ are not its.
 #pragma once
