@@ -83,14 +83,17 @@ TEST(Templates, FormsNameTheirClassesAndTheClassesMatchTheirForms) {
 }
 
 TEST(Templates, TheMainFormsCloseThePrograms) {
-    const auto window = ByPath(NewProjectFiles(ProjectKind::WindowApplication, "Hello"));
+    const std::vector<NewFile> windowFiles = NewProjectFiles(ProjectKind::WindowApplication, "Hello");
+    const std::vector<NewFile> dialogFiles = NewProjectFiles(ProjectKind::DialogApplication, "Hello");
+    const std::vector<NewFile> mdiFiles = NewProjectFiles(ProjectKind::MdiApplication, "Hello");
+    const auto window = ByPath(windowFiles);
     EXPECT_NE(window.at("CMain.cpp")->bytes.find("PostQuitMessage(0);"), std::string::npos);
     EXPECT_NE(window.at("main.cpp")->bytes.find("CreateFromDescription(nullptr, \"frmMain\")"), std::string::npos);
     EXPECT_NE(window.at("main.cpp")->bytes.find("constexpr char kTitle[] = \"Hello\";"), std::string::npos);
-    const auto dialog = ByPath(NewProjectFiles(ProjectKind::DialogApplication, "Hello"));
+    const auto dialog = ByPath(dialogFiles);
     EXPECT_NE(dialog.at("CMain.cpp")->bytes.find("EndDialog(IDOK);"), std::string::npos);
     EXPECT_NE(dialog.at("main.cpp")->bytes.find("dialog.DoModal(nullptr, \"frmMain\")"), std::string::npos);
-    const auto mdi = ByPath(NewProjectFiles(ProjectKind::MdiApplication, "Hello"));
+    const auto mdi = ByPath(mdiFiles);
     EXPECT_NE(mdi.at("CMain.h")->bytes.find("class CMain : public QuilMDIWindow {"), std::string::npos);
     EXPECT_EQ(mdi.at("CChild.cpp")->bytes.find("PostQuitMessage"), std::string::npos);
     // The files a Windows editor opens: CR LF throughout.

@@ -1,0 +1,186 @@
+#include "FormMenu.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "FormClassModel.h"
+
+namespace quil::builder {
+namespace {
+
+constexpr std::string_view kHeader = "; Quillon menu: caption|name|shortcut|id|flags, nested by leading tabs";
+
+// Captions and names cannot hold the field separator or a line break.
+std::string Clean(std::string_view text) {
+    std::string clean;
+    for (const char c : text)
+        if (c != '|' && c != '\r' && c != '\n') clean += c;
+    return clean;
+}
+
+void WriteItems(std::string& out, const std::vector<MenuItem>& items, int depth) {
+    for (const MenuItem& item : items) {
+        out.append(static_cast<std::size_t>(depth), '\t');
+        out += Clean(item.caption) + "|" + Clean(item.name) + "|" + Clean(item.shortcut) + "|" + std::to_string(item.id) + "|";
+        std::string flags;
+        if (item.checked) flags += "checked";
+        if (!item.enabled) flags += flags.empty() ? "disabled" : " disabled";
+        out += flags + "\r\n";
+        WriteItems(out, item.items, depth + 1);
+    }
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t bar = line.find('|');
+        fields.push_back(line.substr(0, bar));
+        if (bar == std::string_view::npos) break;
+        line.remove_prefix(bar + 1);
+    }
+    return fields;
+}
+
+void ForEachItem(const std::vector<MenuItem>& items, const std::function<void(const MenuItem&, int parentId)>& visit,
+                 int parentId = 0) {
+    for (const MenuItem& item : items) {
+        visit(item, parentId);
+        ForEachItem(item.items, visit, item.id);
+    }
+}
+
+std::string RcString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += "\"\"";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out + "\"";
+}
+
+void ScriptItems(std::string& out, const std::vector<MenuItem>& items, int depth) {
+    const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
+    for (const MenuItem& item : items) {
+        std::string options;
+        if (item.checked) options += ", CHECKED";
+        if (!item.enabled) options += ", GRAYED";
+        if (item.IsSeparator()) {
+            out += indent + "MENUITEM SEPARATOR\r\n";
+        } else if (!item.items.empty()) {
+            out += indent + "POPUP " + RcString(item.caption) + options + "\r\n" + indent + "BEGIN\r\n";
+            ScriptItems(out, item.items, depth + 1);
+            out += indent + "END\r\n";
+        } else {
+            std::string caption = RcString(item.caption);
+            if (!item.shortcut.empty()) caption = caption.substr(0, caption.size() - 1) + "\\t" + RcString(item.shortcut).substr(1);
+            out += indent + "MENUITEM " + caption + ", " + std::to_string(item.id) + options + "\r\n";
+        }
+    }
+}
+
+}  // namespace
+
+std::string MenuFileName(std::string_view menuProperty) {
+    if (menuProperty.empty() || (menuProperty[0] >= '0' && menuProperty[0] <= '9')) return "";
+    std::string name(menuProperty);
+    for (char& c : name)
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+    return name + ".menu";
+}
+
+std::string WriteMenuFile(const FormMenu& menu) {
+    std::string out = std::string(kHeader) + "\r\n";
+    WriteItems(out, menu.items, 0);
+    return out;
+}
+
+bool ReadMenuFile(std::string_view text, FormMenu& menu, std::string& error) {
+    FormMenu read;
+    std::vector<std::vector<MenuItem>*> levels = {&read.items};
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == ';') continue;
+        std::size_t depth = 0;
+        while (depth < line.size() && line[depth] == '\t') ++depth;
+        line.remove_prefix(depth);
+        const std::vector<std::string_view> fields = Fields(line);
+        if (fields.size() < 4) {
+            error = "line " + std::to_string(number) + ": an item needs caption, name, shortcut and identifier";
+            return false;
+        }
+        if (depth >= levels.size()) {
+            error = "line " + std::to_string(number) + ": the item is nested deeper than the item above it";
+            return false;
+        }
+        levels.resize(depth + 1);
+        MenuItem item;
+        item.caption = std::string(fields[0]);
+        item.name = std::string(fields[1]);
+        item.shortcut = std::string(fields[2]);
+        for (const char c : fields[3]) {
+            if (c < '0' || c > '9') break;
+            item.id = std::min(item.id * 10 + (c - '0'), 65535);
+        }
+        if (fields.size() > 4) {
+            item.checked = fields[4].find("checked") != std::string_view::npos;
+            item.enabled = fields[4].find("disabled") == std::string_view::npos;
+        }
+        levels[depth]->push_back(std::move(item));
+        levels.push_back(&levels[depth]->back().items);
+    }
+    menu = std::move(read);
+    return true;
+}
+
+void AssignMenuIds(FormMenu& menu) {
+    int largest = kFirstMenuId - 1;
+    ForEachItem(menu.items, [&](const MenuItem& item, int) { largest = std::max(largest, item.id); });
+    std::function<void(std::vector<MenuItem>&)> assign = [&](std::vector<MenuItem>& items) {
+        for (MenuItem& item : items) {
+            if (item.id == 0) item.id = ++largest;
+            assign(item.items);
+        }
+    };
+    assign(menu.items);
+}
+
+std::string MenuResourceScript(std::string_view resourceName, const FormMenu& menu) {
+    std::string out = std::string(resourceName) + " MENU\r\nBEGIN\r\n";
+    ScriptItems(out, menu.items, 1);
+    return out + "END\r\n";
+}
+
+std::string MenuHandlerName(std::string_view itemName) { return "When_" + std::string(itemName) + "Click"; }
+
+std::vector<MenuCommand> MenuCommands(const FormMenu& menu) {
+    std::vector<MenuCommand> commands;
+    ForEachItem(menu.items, [&](const MenuItem& item, int) {
+        if (!item.IsSeparator() && item.items.empty() && IsCppIdentifier(item.name) && item.id > 0)
+            commands.push_back({item.id, MenuHandlerName(item.name)});
+    });
+    return commands;
+}
+
+std::vector<MenuBarItem> MenuBarItems(const FormMenu& menu) {
+    std::vector<MenuBarItem> items;
+    ForEachItem(menu.items, [&](const MenuItem& item, int parentId) {
+        items.push_back({parentId, item.caption, item.id, (item.checked ? 1 : 0) | (item.enabled ? 0 : 2)});
+    });
+    return items;
+}
+
+const MenuItem* FindMenuItem(const FormMenu& menu, int id) {
+    const MenuItem* found = nullptr;
+    ForEachItem(menu.items, [&](const MenuItem& item, int) {
+        if (!found && item.id == id) found = &item;
+    });
+    return found;
+}
+
+}  // namespace quil::builder
