@@ -184,3 +184,159 @@ const MenuItem* FindMenuItem(const FormMenu& menu, int id) {
 }
 
 }  // namespace quil::builder
+
+namespace quil::builder {
+namespace {
+
+void Flatten(const std::vector<MenuItem>& items, int depth, std::vector<FlatMenuItem>& rows) {
+    for (const MenuItem& item : items) {
+        FlatMenuItem row{depth, item};
+        row.item.items.clear();
+        rows.push_back(std::move(row));
+        Flatten(item.items, depth + 1, rows);
+    }
+}
+
+std::string IdentifierPart(std::string_view caption) {
+    std::string part;
+    for (const char c : caption)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') part += c;
+    return part;
+}
+
+}  // namespace
+
+std::vector<FlatMenuItem> FlattenMenu(const FormMenu& menu) {
+    std::vector<FlatMenuItem> rows;
+    Flatten(menu.items, 0, rows);
+    return rows;
+}
+
+bool BuildMenu(const std::vector<FlatMenuItem>& rows, FormMenu& menu, std::string& error) {
+    FormMenu built;
+    std::vector<std::vector<MenuItem>*> levels = {&built.items};
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const FlatMenuItem& row = rows[i];
+        const std::string where = "item " + std::to_string(i + 1) + " (" + row.item.caption + ")";
+        if (row.depth < 0 || static_cast<std::size_t>(row.depth) >= levels.size()) {
+            error = where + " is nested deeper than the item above it";
+            return false;
+        }
+        if (!row.item.IsSeparator()) {
+            if (row.item.caption.empty()) {
+                error = where + " has no caption";
+                return false;
+            }
+            if (!IsCppIdentifier(row.item.name)) {
+                error = where + " needs a C++ name";
+                return false;
+            }
+            if (std::find(names.begin(), names.end(), row.item.name) != names.end()) {
+                error = "the name " + row.item.name + " is used twice";
+                return false;
+            }
+            names.push_back(row.item.name);
+        }
+        levels.resize(static_cast<std::size_t>(row.depth) + 1);
+        levels.back()->push_back(row.item);
+        levels.push_back(&levels.back()->back().items);
+    }
+    menu = std::move(built);
+    return true;
+}
+
+int MenuEditorModel::SubtreeEnd(int row) const {
+    int end = row + 1;
+    while (end < static_cast<int>(rows_.size()) && rows_[static_cast<std::size_t>(end)].depth > rows_[static_cast<std::size_t>(row)].depth)
+        ++end;
+    return end;
+}
+
+void MenuEditorModel::InsertAfter() {
+    const int depth = selected_ >= 0 ? rows_[static_cast<std::size_t>(selected_)].depth : 0;
+    const int at = selected_ >= 0 ? SubtreeEnd(selected_) : static_cast<int>(rows_.size());
+    rows_.insert(rows_.begin() + at, FlatMenuItem{depth, MenuItem{}});
+    selected_ = at;
+}
+
+void MenuEditorModel::InsertBefore() {
+    const int depth = selected_ >= 0 ? rows_[static_cast<std::size_t>(selected_)].depth : 0;
+    const int at = selected_ >= 0 ? selected_ : 0;
+    rows_.insert(rows_.begin() + at, FlatMenuItem{depth, MenuItem{}});
+    selected_ = at;
+}
+
+void MenuEditorModel::InsertSeparator() {
+    InsertAfter();
+    rows_[static_cast<std::size_t>(selected_)].item.caption = "-";
+}
+
+void MenuEditorModel::Delete() {
+    if (selected_ < 0) return;
+    rows_.erase(rows_.begin() + selected_, rows_.begin() + SubtreeEnd(selected_));
+    if (selected_ >= static_cast<int>(rows_.size())) selected_ = static_cast<int>(rows_.size()) - 1;
+}
+
+bool MenuEditorModel::Indent() {
+    if (selected_ <= 0) return false;
+    const int depth = rows_[static_cast<std::size_t>(selected_)].depth;
+    if (rows_[static_cast<std::size_t>(selected_ - 1)].depth < depth) return false;
+    const int end = SubtreeEnd(selected_);
+    for (int i = selected_; i < end; ++i) ++rows_[static_cast<std::size_t>(i)].depth;
+    return true;
+}
+
+bool MenuEditorModel::Outdent() {
+    if (selected_ < 0 || rows_[static_cast<std::size_t>(selected_)].depth == 0) return false;
+    const int end = SubtreeEnd(selected_);
+    for (int i = selected_; i < end; ++i) --rows_[static_cast<std::size_t>(i)].depth;
+    return true;
+}
+
+bool MenuEditorModel::MoveUp() {
+    if (selected_ <= 0) return false;
+    const int depth = rows_[static_cast<std::size_t>(selected_)].depth;
+    int previous = selected_ - 1;
+    while (previous >= 0 && rows_[static_cast<std::size_t>(previous)].depth > depth) --previous;
+    if (previous < 0 || rows_[static_cast<std::size_t>(previous)].depth != depth) return false;
+    const int end = SubtreeEnd(selected_);
+    std::rotate(rows_.begin() + previous, rows_.begin() + selected_, rows_.begin() + end);
+    selected_ = previous;
+    return true;
+}
+
+bool MenuEditorModel::MoveDown() {
+    if (selected_ < 0) return false;
+    const int next = SubtreeEnd(selected_);
+    if (next >= static_cast<int>(rows_.size()) ||
+        rows_[static_cast<std::size_t>(next)].depth != rows_[static_cast<std::size_t>(selected_)].depth)
+        return false;
+    const int end = SubtreeEnd(next);
+    std::rotate(rows_.begin() + selected_, rows_.begin() + next, rows_.begin() + end);
+    selected_ += end - next;
+    return true;
+}
+
+std::string MenuEditorModel::RowText(const FlatMenuItem& row) {
+    std::string text(static_cast<std::size_t>(row.depth) * 4, '.');
+    text += row.item.caption;
+    if (!row.item.shortcut.empty()) text += "\t" + row.item.shortcut;
+    return text;
+}
+
+std::string MenuEditorModel::SuggestedName(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return "";
+    std::vector<std::string> parts;
+    int depth = rows_[static_cast<std::size_t>(row)].depth + 1;
+    for (int i = row; i >= 0 && depth > 0; --i) {
+        if (rows_[static_cast<std::size_t>(i)].depth >= depth) continue;
+        depth = rows_[static_cast<std::size_t>(i)].depth;
+        parts.insert(parts.begin(), IdentifierPart(rows_[static_cast<std::size_t>(i)].item.caption));
+    }
+    std::string name = "mnu";
+    for (const std::string& part : parts) name += part;
+    return name == "mnu" ? "mnuItem" + std::to_string(row + 1) : name;
+}
+
+}  // namespace quil::builder

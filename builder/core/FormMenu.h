@@ -14,6 +14,7 @@
 // handler "When_" + name + "Click" (through the generated "menu commands" region).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,5 +73,51 @@ struct MenuBarItem {
 std::vector<MenuBarItem> MenuBarItems(const FormMenu& menu);
 
 const MenuItem* FindMenuItem(const FormMenu& menu, int id);
+
+// The menu as the editor lists it: one item a row with its depth (the items' own sub-items
+// left empty), parents before their items.
+struct FlatMenuItem {
+    int depth = 0;
+    MenuItem item;
+    bool operator==(const FlatMenuItem&) const = default;
+};
+std::vector<FlatMenuItem> FlattenMenu(const FormMenu& menu);
+// The tree of a list; false with the reason when an item is deeper than the one above it
+// plus one, or a name is no C++ name or is used twice (separators need no name).
+bool BuildMenu(const std::vector<FlatMenuItem>& rows, FormMenu& menu, std::string& error);
+
+// The menu editor's list and what its buttons do, without the window.
+class MenuEditorModel {
+public:
+    explicit MenuEditorModel(const FormMenu& menu) : rows_(FlattenMenu(menu)) {}
+
+    const std::vector<FlatMenuItem>& Rows() const { return rows_; }
+    int Selected() const { return selected_; }
+    void Select(int row) { selected_ = rows_.empty() ? -1 : std::clamp(row, 0, static_cast<int>(rows_.size()) - 1); }
+    MenuItem* Current() { return selected_ >= 0 ? &rows_[static_cast<std::size_t>(selected_)].item : nullptr; }
+
+    // A new item after the selected one (at its depth), selected; its name is suggested
+    // from the caption when the user leaves it empty.
+    void InsertAfter();
+    void InsertBefore();
+    void InsertSeparator();
+    void Delete();
+    // One level deeper (only under an item above it) or shallower; the item's own
+    // sub-items move with it.
+    bool Indent();
+    bool Outdent();
+    bool MoveUp();
+    bool MoveDown();
+    // What a row shows: four dots a level, the caption, the shortcut after a tab.
+    static std::string RowText(const FlatMenuItem& row);
+    // "mnuFileOpen" for "&Open..." under "&File".
+    std::string SuggestedName(int row) const;
+    bool Result(FormMenu& menu, std::string& error) const { return BuildMenu(rows_, menu, error); }
+
+private:
+    int SubtreeEnd(int row) const;  // one past the row's last sub-item
+    std::vector<FlatMenuItem> rows_;
+    int selected_ = -1;
+};
 
 }  // namespace quil::builder

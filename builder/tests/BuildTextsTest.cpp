@@ -209,3 +209,68 @@ TEST(FormMenus, BadMenuFilesAreRefused) {
     EXPECT_EQ(MenuFileName(""), "");
     EXPECT_EQ(MenuFileName("a/b"), "a_b.menu");
 }
+
+TEST(FormMenus, TheEditorsButtonsShapeTheTree) {
+    MenuEditorModel editor{FormMenu{}};
+    auto type = [&](const char* caption) {
+        editor.Current()->caption = caption;
+        editor.Current()->name = editor.SuggestedName(editor.Selected());
+    };
+    auto rows = [&] {
+        std::vector<std::string> texts;
+        for (const FlatMenuItem& row : editor.Rows()) texts.push_back(MenuEditorModel::RowText(row) + "=" + row.item.name);
+        return texts;
+    };
+    editor.InsertAfter();
+    type("&File");
+    editor.InsertAfter();
+    type("&Open...");
+    EXPECT_TRUE(editor.Indent());
+    editor.Current()->name = editor.SuggestedName(editor.Selected());
+    EXPECT_FALSE(editor.Indent());  // never deeper than one below the item above
+    editor.InsertSeparator();
+    editor.InsertAfter();
+    type("E&xit");
+    editor.Current()->shortcut = "Alt+F4";
+    editor.Select(0);
+    editor.InsertAfter();  // after File and everything under it
+    type("&Help");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"&File=mnuFile", "....&Open...=mnuFileOpen", "....-=",
+                                                "....E&xit\tAlt+F4=mnuFileExit", "&Help=mnuHelp"}));
+    // Help moves above File with nothing under it; File takes its items along.
+    EXPECT_TRUE(editor.MoveUp());
+    EXPECT_EQ(editor.Selected(), 0);
+    EXPECT_FALSE(editor.MoveUp());
+    EXPECT_TRUE(editor.MoveDown());
+    EXPECT_EQ(editor.Selected(), 4);
+    editor.Select(3);
+    EXPECT_TRUE(editor.MoveUp());  // Exit above the separator
+    EXPECT_TRUE(editor.Outdent());
+    EXPECT_FALSE(editor.Outdent());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"&File=mnuFile", "....&Open...=mnuFileOpen", "E&xit\tAlt+F4=mnuFileExit",
+                                                "....-=", "&Help=mnuHelp"}));
+    FormMenu menu;
+    std::string error;
+    ASSERT_TRUE(editor.Result(menu, error)) << error;
+    ASSERT_EQ(menu.items.size(), 3u);
+    EXPECT_EQ(menu.items[1].items.size(), 1u);  // the separator now belongs to Exit
+    editor.Select(0);
+    editor.Delete();  // File and Open go together
+    EXPECT_EQ(rows(), (std::vector<std::string>{"E&xit\tAlt+F4=mnuFileExit", "....-=", "&Help=mnuHelp"}));
+
+    struct Bad {
+        std::vector<FlatMenuItem> rows;
+        std::string error;
+    };
+    const Bad bad[] = {
+        {{{1, {"&A", "mnuA", "", false, true, 0, {}}}}, "item 1 (&A) is nested deeper than the item above it"},
+        {{{0, {"&A", "", "", false, true, 0, {}}}}, "item 1 (&A) needs a C++ name"},
+        {{{0, {"", "mnuA", "", false, true, 0, {}}}}, "item 1 () has no caption"},
+        {{{0, {"&A", "mnuA", "", false, true, 0, {}}}, {0, {"&B", "mnuA", "", false, true, 0, {}}}},
+         "the name mnuA is used twice"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(BuildMenu(b.rows, menu, error));
+        EXPECT_EQ(error, b.error);
+    }
+}
