@@ -280,3 +280,49 @@ TEST(WindowCreate, FromAReaderAsFromTheResources) {
     EXPECT_TRUE(fromReader.imgScale1.GetImage());  // pictures come from the file's blob table
     EXPECT_FALSE(fromReader.CreateFromReader(nullptr, nullptr));
 }
+
+// Forms served by another module (a DLL carrying them as resources): the window is still
+// made with the module the window class belongs to.
+TEST(WindowCreate, FromTheResourcesOfAnotherModule) {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder(exe);
+    folder = folder.substr(0, folder.find_last_of(L"\\/") + 1);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring module = std::wstring(temp) + L"quil_forms_module.dll";
+    ASSERT_TRUE(CopyFileW((folder + L"server\\quiltestinproc.dll").c_str(), module.c_str(), FALSE));
+    const auto bytes = [](const std::wstring& path) {
+        std::string data;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return data;
+        data.resize(GetFileSize(file, nullptr));
+        DWORD read = 0;
+        ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
+        CloseHandle(file);
+        return data;
+    };
+    std::string text = bytes(folder + L"fixtures\\kinds.form");
+    std::string blobs = bytes(folder + L"fixtures\\kinds.dtx");
+    ASSERT_FALSE(text.empty());
+    HANDLE update = BeginUpdateResourceW(module.c_str(), FALSE);
+    ASSERT_TRUE(update);
+    const WORD language = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    ASSERT_TRUE(UpdateResourceW(update, L"FORM", L"FRMKINDS", language, text.data(), static_cast<DWORD>(text.size())));
+    ASSERT_TRUE(UpdateResourceW(update, L"FORMDATA", L"FRMKINDS", language, blobs.data(), static_cast<DWORD>(blobs.size())));
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+    const HMODULE forms = LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(forms);
+    QuilRegisterWindowClass();  // by the program, before it turns to the module's forms
+    QuilSetResourceInstance(forms);
+    {
+        KindsForm form;
+        EXPECT_TRUE(form.CreateFromDescription(nullptr, "frmKinds"));
+        EXPECT_TRUE(form.m_hWnd);
+        EXPECT_TRUE(form.cmdOK.m_hWnd);
+        form.DestroyWindow();
+    }
+    QuilSetResourceInstance(nullptr);
+    FreeLibrary(forms);
+    DeleteFileW(module.c_str());
+}

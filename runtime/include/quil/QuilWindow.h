@@ -29,6 +29,9 @@ HINSTANCE QuilGetResourceInstance();
 void QuilSetResourceInstance(HINSTANCE instance);
 // Registers "QuilWindowClass" once per process; creation does it when nobody did.
 bool QuilRegisterWindowClass();
+// The module the class was registered with: windows of the class are made with it, also
+// when the forms come from another module (a DLL serving forms).
+HINSTANCE QuilWindowClassInstance();
 
 // Offers a keyboard message to the forms it is addressed to, innermost first, as the
 // application's message loop does; true when one of them consumed it.

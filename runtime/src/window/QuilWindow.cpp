@@ -12,6 +12,7 @@ namespace {
 
 HINSTANCE g_resourceInstance = nullptr;
 ATOM g_windowClass = 0;
+HINSTANCE g_windowClassInstance = nullptr;
 
 bool IsNumericName(const char* value) { return value && *value >= '0' && *value <= '9'; }
 
@@ -52,8 +53,11 @@ bool QuilRegisterWindowClass() {
     windowClass.lpfnWndProc = ProcedureAccess::Get();
     g_windowClass = RegisterClassExA(&windowClass);
     if (!g_windowClass && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) g_windowClass = 1;
+    if (g_windowClass) g_windowClassInstance = windowClass.hInstance;
     return g_windowClass != 0;
 }
+
+HINSTANCE QuilWindowClassInstance() { return g_windowClassInstance ? g_windowClassInstance : QuilGetResourceInstance(); }
 
 QuilWindow::QuilWindow()
     : backColor_(GetSysColor(COLOR_BTNFACE)),
@@ -209,6 +213,9 @@ BOOL QuilWindow::CreateFromOpenReader(HWND parent, QuilFormReader* reader, const
     params.hInstance = instance;
     params.lpCreateParams = this;
     if (!PreCreateWindow(params)) return FALSE;
+    // A class is found by the module it was registered with, not by where the forms are.
+    if (params.lpszClass && !IS_INTRESOURCE(params.lpszClass) && std::strcmp(params.lpszClass, kQuilWindowClass) == 0)
+        params.hInstance = QuilWindowClassInstance();
 
     // The form gives its client area; the window is that plus its frame, caption and menu.
     if (params.cx != CW_USEDEFAULT && params.cy != CW_USEDEFAULT) {
