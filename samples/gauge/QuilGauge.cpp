@@ -326,7 +326,16 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE InitNew() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Save(IPropertyBag*, BOOL, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Save(IPropertyBag* bag, BOOL, BOOL) override {
+        if (!bag) return E_POINTER;
+        VARIANT text;
+        VariantInit(&text);
+        V_VT(&text) = VT_BSTR;
+        V_BSTR(&text) = SysAllocStringLen(label.data(), static_cast<UINT>(label.size()));
+        const HRESULT hr = bag->Write(L"Label", &text);
+        VariantClear(&text);
+        return hr;
+    }
     HRESULT STDMETHODCALLTYPE Load(IPropertyBag* bag, IErrorLog*) override {
         VARIANT text;
         VariantInit(&text);
@@ -372,4 +381,45 @@ HRESULT STDMETHODCALLTYPE QuilGauge::Load(IPropertyBag* bag, IErrorLog*) {
     if (SUCCEEDED(bag->Read(L"Child", &v, nullptr))) childLabel = child->label;
     child->Release();
     return S_OK;
+}
+
+// What Load reads, in the same order: a designer saves the control's state through this.
+HRESULT STDMETHODCALLTYPE QuilGauge::Save(IPropertyBag* bag, BOOL, BOOL) {
+    if (!bag) return E_POINTER;
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BSTR;
+    V_BSTR(&v) = SysAllocStringLen(caption.data(), static_cast<UINT>(caption.size()));
+    HRESULT hr = bag->Write(L"Caption", &v);
+    VariantClear(&v);
+    const struct {
+        const wchar_t* name;
+        LONG value;
+    } numbers[] = {{L"Value", value}, {L"Color", static_cast<LONG>(color)}};
+    for (const auto& number : numbers) {
+        if (FAILED(hr)) return hr;
+        V_VT(&v) = VT_I4;
+        V_I4(&v) = number.value;
+        hr = bag->Write(number.name, &v);
+    }
+    if (FAILED(hr)) return hr;
+    V_VT(&v) = VT_BOOL;
+    V_BOOL(&v) = enabled ? VARIANT_TRUE : VARIANT_FALSE;
+    hr = bag->Write(L"Enabled", &v);
+    if (SUCCEEDED(hr) && picture) {
+        V_VT(&v) = VT_DISPATCH;
+        V_DISPATCH(&v) = nullptr;
+        if (SUCCEEDED(picture->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&V_DISPATCH(&v))))) {
+            hr = bag->Write(L"Picture", &v);
+            VariantClear(&v);
+        }
+    }
+    if (FAILED(hr)) return hr;
+    auto* child = new GaugeChild;
+    child->label = childLabel;
+    V_VT(&v) = VT_UNKNOWN;
+    V_UNKNOWN(&v) = static_cast<IPersistPropertyBag*>(child);
+    hr = bag->Write(L"Child", &v);
+    child->Release();
+    return hr;
 }
