@@ -13,7 +13,7 @@ bool DesignHostForm::Create(HWND surface) {
     if (!QuilRegisterWindowClass()) return false;
     // The runtime's window procedure takes its object from the creation data.
     const HWND window = CreateWindowExA(0, kQuilWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                                        surface, nullptr, QuilGetResourceInstance(), this);
+                                        surface, nullptr, QuilWindowClassInstance(), this);
     return window != nullptr && m_hWnd == window;
 }
 

@@ -124,8 +124,13 @@ std::filesystem::path TestFolder() {
     for (char& c : name)
         if (c == '/' || c == '\\') c = '_';
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "surface_tests" / name;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    // Emptied the first time a test asks for it.
+    static std::string last;
+    if (name != last) {
+        last = name;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -48,7 +48,7 @@ void MessageClick(HWND window, int x, int y, WPARAM keys);
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 
 // ---- files ----
-// A folder of its own for the running test, emptied first.
+// A folder of its own for the running test, emptied when the test first asks for it.
 std::filesystem::path TestFolder();
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
