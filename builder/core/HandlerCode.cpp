@@ -165,6 +165,14 @@ std::string ParameterList(const std::vector<HandlerParameter>& params) {
     return list + ")";
 }
 
+HandlerSpec MenuCommandsHandler() {
+    HandlerSpec spec;
+    FormEventHandler("WM_COMMAND", spec);
+    spec.bodyLines = {std::string(kRegionBeginMarker) + std::string(kMenuCommandsRegion), std::string(kRegionEndMarker),
+                      std::string(kBaseCall)};
+    return spec;
+}
+
 bool FormEventHandler(std::string_view event, HandlerSpec& spec) {
     const quil::form::EventDef* def = quil::form::FindEventDef(quil::form::FormKind(), event);
     if (!def || !def->member) return false;
@@ -214,15 +222,12 @@ HandlerPlacement PlaceHandler(const ClassTexts& current, std::string_view classN
         placement.bodyLine = definition->body.nameLine;
         return placement;
     }
+    const std::string call = BaseClassOf(*entry) + "::" + spec.name + "(" + ArgumentNames(spec.params) + ");";
+    const std::string baseCall = spec.returnType == "void" ? call : "return " + call;
     std::vector<std::string> body = spec.bodyLines;
-    if (body.empty()) {
-        if (spec.overridesBase) {
-            const std::string call = BaseClassOf(*entry) + "::" + spec.name + "(" + ArgumentNames(spec.params) + ");";
-            body.push_back(spec.returnType == "void" ? call : "return " + call);
-        } else {
-            body.emplace_back();
-        }
-    }
+    if (body.empty()) body.push_back(spec.overridesBase ? baseCall : "");
+    for (std::string& line : body)
+        if (line == kBaseCall) line = baseCall;
     const std::string head = spec.returnType + " " + std::string(className) + "::" + spec.name + ParameterList(spec.params);
     // A source without a line break yet writes the header's.
     const std::string ending =
@@ -231,6 +236,38 @@ HandlerPlacement PlaceHandler(const ClassTexts& current, std::string_view classN
                                                                         DefinitionsOf(source, className), head, body,
                                                                         placement.bodyLine));
     placement.defined = true;
+    return placement;
+}
+
+HandlerPlacement PlaceMemberVariable(const ClassTexts& current, std::string_view className, std::string_view type,
+                                     std::string_view name) {
+    HandlerPlacement placement;
+    placement.texts = current;
+    if (!IsCppIdentifier(name)) {
+        placement.problem = "'" + std::string(name) + "' is no C++ name.";
+        return placement;
+    }
+    const classtree::SourceOutline header = classtree::ParseCppSource(current.header);
+    const ClassEntry* entry = nullptr;
+    for (const ClassEntry& candidate : header.classes)
+        if (candidate.IsNamed(className) && candidate.hasBody) {
+            entry = &candidate;
+            break;
+        }
+    if (!entry) {
+        placement.problem = "The header does not declare the class " + std::string(className) + ".";
+        return placement;
+    }
+    if (entry->FindVariable(name) || entry->FindFunction(name)) {
+        placement.problem = "The class " + std::string(className) + " has a member " + std::string(name) + " already.";
+        return placement;
+    }
+    const std::string declaration = std::string(TrimBlanks(type)) + " " + std::string(name) + ";";
+    // A variable is never a handler, so it goes before the closing brace.
+    classtree::ClassEntry withoutHandlers = *entry;
+    withoutHandlers.functions.clear();
+    placement.texts.header = Insert(current.header, DeclarationInsertion(current.header, withoutHandlers, declaration));
+    placement.declared = true;
     return placement;
 }
 

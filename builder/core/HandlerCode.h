@@ -23,9 +23,16 @@ struct HandlerSpec {
     // A virtual member of the window class (the form's own events): declared "override",
     // and its body calls the base class's member, so the window keeps working as before.
     bool overridesBase = false;
-    // When not empty, the body's lines (without indent) instead of the default.
+    // When not empty, the body's lines (without indent) instead of the default; a line
+    // kBaseCall becomes the call of the base class's member.
     std::vector<std::string> bodyLines;
 };
+
+inline constexpr std::string_view kBaseCall = "$(BaseCall)";
+
+// The handler of the window's commands (menu items) with the generated "menu commands"
+// region, then the base class's handling.
+HandlerSpec MenuCommandsHandler();
 
 // The parameter list in parentheses: "(long Button, long Shift, long X, long Y)".
 std::string ParameterList(const std::vector<HandlerParameter>& params);
@@ -43,6 +50,11 @@ struct HandlerPlacement {
 // before its closing brace; the body after the last member function the implementation
 // file defines, or at its end.
 HandlerPlacement PlaceHandler(const ClassTexts& current, std::string_view className, const HandlerSpec& spec);
+
+// Declares a member variable ("type name;") before the class's closing brace, unless the
+// class has a member of that name. Only the header changes.
+HandlerPlacement PlaceMemberVariable(const ClassTexts& current, std::string_view className, std::string_view type,
+                                     std::string_view name);
 
 // The handler of a built-in form event ("WM_PAINT", "LoadWindow"): the virtual member it
 // overrides, with the window class's parameters; none for an unknown event.

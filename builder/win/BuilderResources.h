@@ -1,0 +1,28 @@
+// Resource identifiers of the builder's dialogs.
+#pragma once
+
+#define IDD_PROJECT_KIND 101
+#define IDD_NAME 102
+#define IDD_MEMBER 103
+#define IDD_MENU_EDITOR 104
+
+#define IDC_KIND_LIST 1001
+#define IDC_PROMPT 1002
+#define IDC_NAME 1003
+#define IDC_TYPE 1004
+#define IDC_PARAMETERS 1005
+#define IDC_PARAMETERS_LABEL 1006
+#define IDC_MENU_LIST 1010
+#define IDC_MENU_CAPTION 1011
+#define IDC_MENU_NAME 1012
+#define IDC_MENU_SHORTCUT 1013
+#define IDC_MENU_CHECKED 1014
+#define IDC_MENU_ENABLED 1015
+#define IDC_MENU_NEXT 1016
+#define IDC_MENU_INSERT 1017
+#define IDC_MENU_SEPARATOR 1018
+#define IDC_MENU_DELETE 1019
+#define IDC_MENU_LEFT 1020
+#define IDC_MENU_RIGHT 1021
+#define IDC_MENU_UP 1022
+#define IDC_MENU_DOWN 1023
