@@ -38,12 +38,35 @@ void frmPropertiesEx::TakeSurface(corvane::DesignSurface* surface) {
             for (const corvane::ControlId id : change.changed)
                 touches = touches || std::any_of(target_->Sets().begin(), target_->Sets().end(),
                                                  [id](const corvane::PropertySet& set) { return set.Id() == id; });
-        OnDocumentChanged(touches);
+        OnDocumentChanged(touches, change.structure || change.reloaded || !change.changed.empty());
     });
 }
 
-void frmPropertiesEx::OnDocumentChanged(bool touchesShown) {
-    if (touchesShown && hwnd_) PostMessageW(hwnd_, kRefreshValues, 0, 0);
+void frmPropertiesEx::OnDocumentChanged(bool touchesShown, bool controlsChanged) {
+    listStale_ = listStale_ || controlsChanged;
+    if ((touchesShown || controlsChanged) && hwnd_) PostMessageW(hwnd_, kRefreshValues, 0, 0);
+}
+
+void frmPropertiesEx::SyncControlsList() {
+    listStale_ = false;
+    if (!SurfaceAlive()) return;
+    // Controls added, deleted or renamed elsewhere: the drop-down follows when it differs.
+    std::vector<std::wstring> wanted;
+    const corvane::PropertySet form = surface_->FormProperties();
+    wanted.push_back(ControlEntryText(FromUtf8(form.GetName()), FromUtf8(form.GetClass())));
+    surface_->Controls().EnumControls([&](std::string_view name, std::string_view kind) {
+        wanted.push_back(ControlEntryText(FromUtf8(name), FromUtf8(kind)));
+        return true;
+    });
+    bool same = static_cast<size_t>(SendMessageW(cmdAllControls_, CB_GETCOUNT, 0, 0)) == wanted.size();
+    for (size_t i = 0; same && i < wanted.size(); ++i) {
+        const LRESULT length = SendMessageW(cmdAllControls_, CB_GETLBTEXTLEN, i, 0);
+        std::wstring text(static_cast<size_t>(std::max<LRESULT>(0, length)) + 1, L'\0');
+        SendMessageW(cmdAllControls_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(std::max<LRESULT>(0, length)));
+        same = text == wanted[i];
+    }
+    if (!same) ReloadAllControls(*surface_);
 }
 
 void frmPropertiesEx::DropReferences() {

@@ -70,6 +70,11 @@ bool frmPropertiesEx::Create(HWND dockingArea) {
     grid_.onMouseDown = [this](int row, int column) { ClickRow(row, column); };
     grid_.onDoubleClick = [this] { DoubleClickRow(grid_.GetSelectedRow()); };
     grid_.onScrolled = [this] {
+        // Typed text is applied when its row leaves the view or the selection.
+        RECT cell{};
+        if (editorKind_ == EditorKind::Text && editDirty_ &&
+            (editRow_ != grid_.GetSelectedRow() || !grid_.SelectedValueRect(cell)))
+            CommitOnLeave(-1);
         if (editorKind_ != EditorKind::None) PlaceEditor();
     };
     grid_.onCommand = [this](WPARAM w, LPARAM l) { SendMessageW(hwnd_, WM_COMMAND, w, l); };
@@ -318,6 +323,7 @@ LRESULT frmPropertiesEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
             ApplyEdit();
         return 0;
     case kRefreshValues:
+        if (listStale_) SyncControlsList();
         RefreshValues();
         return 0;
     case WM_DESTROY:

@@ -130,7 +130,8 @@ private:
     void RefreshValues();
     std::vector<std::pair<std::wstring, std::wstring>> CurrentRows() const;
     void SelectShownControlEntry();
-    void OnDocumentChanged(bool touchesShown);
+    void OnDocumentChanged(bool touchesShown, bool controlsChanged);
+    void SyncControlsList();
 
     // editors (PropertiesEditors.cpp)
     void ShowEditor();
@@ -171,6 +172,7 @@ private:
     bool gentle_ = false;
     bool filling_ = false;
     bool updatePending_ = false;
+    bool listStale_ = false;      // the form's controls changed since the drop-down was filled
     int rebuilds_ = 0;
     Tab tab_ = Tab::Properties;
 
