@@ -149,3 +149,26 @@ TEST(HandlerCode, NothingChangesWhenTheClassCannotTakeTheHandler) {
         EXPECT_EQ(placed.texts, texts);
     }
 }
+
+TEST(HandlerCode, TheCommandHandlerCarriesTheMenuRegionAndMembersGoBeforeTheBrace) {
+    const ClassTexts texts{Lines({"class CMain : public QuilDialog {", "    void When_aClick();", "};"}), ""};
+    const HandlerPlacement placed = PlaceHandler(texts, "CMain", MenuCommandsHandler());
+    EXPECT_EQ(placed.texts.header,
+              Lines({"class CMain : public QuilDialog {", "    void When_aClick();",
+                     "    void OnCommand(UINT code, UINT id, HWND control) override;", "};"}));
+    EXPECT_EQ(placed.texts.source, Lines({"void CMain::OnCommand(UINT code, UINT id, HWND control) {",
+                                          "    // {{Quillon generated: menu commands", "    // }}Quillon generated",
+                                          "    QuilDialog::OnCommand(code, id, control);", "}"}));
+    EXPECT_TRUE(ScanRegions(placed.texts.source).Find(kMenuCommandsRegion));
+
+    const HandlerPlacement variable = PlaceMemberVariable(placed.texts, "CMain", " std::string ", "name_");
+    EXPECT_EQ(variable.texts.header,
+              Lines({"class CMain : public QuilDialog {", "    void When_aClick();",
+                     "    void OnCommand(UINT code, UINT id, HWND control) override;", "    std::string name_;", "};"}));
+    EXPECT_EQ(variable.texts.source, placed.texts.source);
+    EXPECT_EQ(PlaceMemberVariable(variable.texts, "CMain", "int", "name_").problem,
+              "The class CMain has a member name_ already.");
+    EXPECT_EQ(PlaceMemberVariable(variable.texts, "CMain", "int", "OnCommand").problem,
+              "The class CMain has a member OnCommand already.");
+    EXPECT_EQ(PlaceMemberVariable(variable.texts, "CMain", "int", "a b").problem, "'a b' is no C++ name.");
+}
