@@ -5,6 +5,8 @@
 #include "project/DocumentRecovery.h"
 #include "project/clsDocuments.h"
 #include "docking/frmOutput.h"
+#include "designer/clsForms.h"
+#include "designer/clsToolbox.h"
 #include "project/frmProjectEx.h"
 #include "shell/Association.h"
 #include "base/CommandLine.h"
@@ -271,9 +273,7 @@ bool QuillonApplication::UnloadAll() {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             PumpPendingMessages();
         },
-        [&] {
-            if (documents_) documentsClosed = documents_->UnloadAll();
-        },
+        [&] { documentsClosed = CloseAllDocuments(); },
     });
     if (!documentsClosed) {
         // The user cancelled a save question (or a save failed): the program goes on.

@@ -22,6 +22,8 @@ class clsDocuments;
 class clsProject;
 class frmProjectEx;
 class frmOutput;
+class clsForms;
+class clsToolbox;
 struct IQuilProject;
 class clsMenus;
 class frmSearch;
@@ -71,6 +73,12 @@ public:
     void CreateProject();
     // File > New.
     void RunNew();
+    // The toolbox and the forms registry (after the project and its explorer).
+    void CreateDesigner();
+    // Closes every code and form document; false when one stays open.
+    bool CloseAllDocuments();
+    clsForms* Forms() { return forms_.get(); }
+    clsToolbox* Toolbox() { return toolbox_.get(); }
     frmOutput* OutputWindow() { return output_.get(); }
     frmTip* TipWindow() { return tip_.get(); }
     HWND DrawWindow() const { return draw_; }
@@ -93,6 +101,7 @@ public:
 
 private:
     void RegisterProjectCommands();
+    void RegisterDesignerCommands();
     void ShowSplash(HINSTANCE instance);
     void CreateDrawWindow(HINSTANCE instance);
 
@@ -112,6 +121,8 @@ private:
     std::unique_ptr<clsProject> project_;
     std::unique_ptr<frmProjectEx> explorer_;
     std::unique_ptr<frmOutput> output_;
+    std::unique_ptr<clsToolbox> toolbox_;
+    std::unique_ptr<clsForms> forms_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;
 };

@@ -10,6 +10,8 @@
 #include "project/frmAddIns.h"
 #include "project/clsProject.h"
 #include "docking/frmOutput.h"
+#include "designer/clsForms.h"
+#include "designer/clsToolbox.h"
 #include "project/frmProjectEx.h"
 #include "app/AddInWiring.h"
 #include "app/Application.h"
@@ -31,6 +33,7 @@ void QuillonApplication::LoadAddInHost() {
     addIns_->mainWindow = QuilComPtr<IDispatch>(CreateMainWindowFace(main_->Handle()));
     menus_ = std::make_unique<clsMenus>(main_->Menus(), *addIns_, main_.get());
     CreateProject();
+    CreateDesigner();
     documentsFace_ = QuilComPtr<IQuilDocuments>(
         CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get(), project_.get()}));
 
@@ -50,7 +53,13 @@ void QuillonApplication::UnloadAddInHost() {
     }
     documentsFace_.Reset();
     // The project goes before the add-in host it refers to.
-    if (documents_) documents_->project = nullptr;
+    if (documents_) {
+        documents_->project = nullptr;
+        documents_->openForm = nullptr;
+        documents_->saveForms = nullptr;
+    }
+    forms_.reset();
+    toolbox_.reset();
     explorer_.reset();
     projectFace_.Reset();
     project_.reset();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "quil/QuilOwners.h"
 #include "quillonenv.h"
 
 class clsAddIns;
@@ -51,6 +52,9 @@ IQuilProject* CreateProjectFace(clsProject& project, ProjectSelection selection)
 IDispatch* CreateProjectFileFace(clsProject& project, const std::wstring& path);
 // The full path of a file face an add-in passes back; empty for anything else.
 std::wstring ProjectFileFacePath(IDispatch* file);
+// The class face of a class the project declares (header first, then source); none when no
+// file holds it.
+QuilComPtr<IDispatch> FindClassObject(IQuilProject* project, const std::wstring& className);
 
 // Registers the environment's type library (the program's resource 1) for the current user,
 // so that add-ins in other processes can call the faces.

@@ -362,3 +362,19 @@ std::wstring ProjectFileFacePath(IDispatch* file) {
     if (FAILED(typed->get_FullPath(path.Put()))) return L"";
     return path.Text();
 }
+
+QuilComPtr<IDispatch> FindClassObject(IQuilProject* project, const std::wstring& className) {
+    QuilComPtr<IDispatch> found;
+    if (!project || className.empty()) return found;
+    QuilBstr name(className);
+    for (long kind : {2L, 1L}) {
+        QuilComPtr<IQuilProjectFile> file;
+        if (FAILED(project->FindFileWithClass(kind, name.Get(), file.Put())) || !file) continue;
+        QuilComPtr<IQuilClass> entry;
+        if (SUCCEEDED(file->FindClass(name.Get(), entry.Put())) && entry) {
+            entry.As(found);
+            break;
+        }
+    }
+    return found;
+}

@@ -176,6 +176,10 @@ frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
         if (openProject) openProject(path);
         return nullptr;
     }
+    if (upper.size() >= 5 && upper.compare(upper.size() - 5, 5, L".FORM") == 0 && openForm) {
+        openForm(path);
+        return nullptr;
+    }
     WaitCursor wait;
     PumpPendingMessages();
     if (frmDocument* open = FindDocument(path)) {
@@ -317,6 +321,7 @@ void clsDocuments::PresentToUser(const std::wstring& file, long line) {
 }
 
 void clsDocuments::SaveAllFiles() {
+    if (saveForms) saveForms();
     std::vector<std::shared_ptr<frmDocument*>> lifelines;
     for (auto& document : documents_) lifelines.push_back(document->Lifeline());
     for (const auto& lifeline : lifelines)

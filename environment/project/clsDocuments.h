@@ -80,6 +80,10 @@ public:
     frmSearch* search = nullptr;
     // The open project (none: every file counts as an implementation file of a C++ project).
     ProjectLookup* project = nullptr;
+    // A ".form" file opens as a form document (the designer answers); Save All saves the
+    // form documents first (false when one could not be saved).
+    std::function<bool(const std::wstring& path)> openForm;
+    std::function<bool()> saveForms;
 
     // DocumentHost
     HWND MdiClient() override;

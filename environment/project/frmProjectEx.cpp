@@ -201,6 +201,7 @@ void frmProjectEx::Layout() {
     MoveWindow(helpList_, 6, 22, width - 12, std::max(10, linksTop - 28), TRUE);
     MoveWindow(helpLabel_, 6, 4, width - 12, 16, TRUE);
     for (int i = 0; i < 3; ++i) MoveWindow(links_[i], 6 + i * 60, linksTop, 56, 18, TRUE);
+    if (toolboxLayout) toolboxLayout();
 }
 
 void frmProjectEx::PaintCaption(HDC dc) {
@@ -331,6 +332,7 @@ LRESULT frmProjectEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_NOTIFY:
         return OnNotify(reinterpret_cast<NMHDR*>(l));
     case WM_COMMAND:
+        if (toolboxCommand && toolboxCommand(w)) return 0;
         switch (LOWORD(w)) {
         case kCloseId: Hide(); return 0;
         case kHelpListId:

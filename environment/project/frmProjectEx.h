@@ -82,6 +82,9 @@ public:
     std::function<void(bool shown)> onShown;
     // The project's explorer pop-up and the class pop-up run commands through the main window.
     std::function<void(const std::wstring& name, int index)> runCommand;
+    // The toolbox in the Toolbox panel: its clicks, and its layout when the panel changes size.
+    std::function<bool(WPARAM command)> toolboxCommand;
+    std::function<void()> toolboxLayout;
 
     // DocumentWindow: the explorer edits nothing.
     void ExecuteMenuCommand(const std::wstring&) override {}

@@ -1,6 +1,7 @@
 // Keys and clicks reach the window the user is in: real input (SendInput) through the
 // program's own message routing, with real documents and the Search and replace dialog.
 #include "DocumentTestSupport.h"
+#include "RealInput.h"
 
 #include "editor/frmSearch.h"
 #include "shell/MessageRouting.h"
@@ -8,39 +9,9 @@
 
 namespace {
 
-void Key(WORD key, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
-}
-
-// A key with modifiers held, as a user presses it.
-void Press(WORD key, std::initializer_list<WORD> modifiers = {}) {
-    for (WORD modifier : modifiers) Key(modifier, false);
-    Key(key, false);
-    Key(key, true);
-    for (WORD modifier : modifiers) Key(modifier, true);
-}
-
-void Type(const std::wstring& text) {
-    for (wchar_t c : text) {
-        INPUT input[2]{};
-        input[0].type = input[1].type = INPUT_KEYBOARD;
-        input[0].ki.wScan = input[1].ki.wScan = c;
-        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof input[0]);
-    }
-}
-
-void Mouse(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
+using real_input::Mouse;
+using real_input::Press;
+using real_input::Type;
 
 std::wstring TextOf(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');

@@ -1,0 +1,260 @@
+// Form documents in the environment: opened from the registry, a control drawn with a
+// toolbox tool by real mouse input, saved with the class association and the builder's
+// events, the save questions with a save that fails, and the add-in faces after the
+// document closed. The test add-in (id 7) plays the builder.
+#include "AddInTestSupport.h"
+#include "RealInput.h"
+
+#include <commctrl.h>
+
+#include <fstream>
+
+#include "automation/EnvironmentFaces.h"
+#include "base/Utf8.h"
+#include "designer/SurfaceFace.h"
+#include "designer/clsForms.h"
+#include "designer/clsToolbox.h"
+#include "project/clsProject.h"
+#include "project/frmProjectEx.h"
+
+namespace {
+
+void Write(const std::wstring& path, const std::string& text) {
+    std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
+    out << text;
+}
+
+std::string FormText(const std::string& name, const std::string& caption, const std::string& controls = "") {
+    return "BeginForm Form\r(Name)= " + name + "\r(Top)= 0\r(Left)= 0\r(Height)= 200\r(Width)= 320\rBackColor= 12632256\r"
+           "Font= BeginFont\rFaceName= Tahoma\rItalic= 0\rUnderline= 0\rStrikeOut= 0\rHeight= -11\rWeight= 400\rEndFont\r"
+           "Caption= " + caption + "\r" + controls + "EndForm\r";
+}
+
+std::wstring CaptionOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+class FormDocuments : public AddInTest {
+protected:
+    void SetUp() override {
+        AddInTest::SetUp();
+        folder = TempPath(L"quillon_form_test");
+        CreateDirectoryW(folder.c_str(), nullptr);
+        WriteAddInFile(L"1", {kInProcAddIn});
+        Load();
+        project = std::make_unique<clsProject>(*main, *documents, *host);
+        explorer = std::make_unique<frmProjectEx>(*main, *project, *documents, *host, main->Popups());
+        ASSERT_TRUE(explorer->Create(main->DockingArea(1)));
+        explorer->Init();
+        documents->project = project.get();
+        project->Component().SetAsyncLoad(false);
+        host->builderId = [this] { return project->BuilderId(); };
+        toolbox = std::make_unique<clsToolbox>();
+        ASSERT_TRUE(toolbox->Init(explorer->ToolboxPanel()));
+        forms = std::make_unique<clsForms>(*main, *documents, *host, *project);
+        forms->toolbox = toolbox.get();
+        projectFace = QuilComPtr<IQuilProject>(CreateProjectFace(*project, {}));
+        forms->classObject = [this](const std::wstring& className) { return FindClassObject(projectFace.Get(), className); };
+        toolbox->onSelect = [this](int button) { forms->SetSelectedButton(button); };
+        explorer->toolboxCommand = [this](WPARAM w) { return toolbox->OnCommand(w); };
+        explorer->toolboxLayout = [this] { toolbox->Layout(); };
+    }
+    void TearDown() override {
+        prompter.answers.assign(8, IDNO);
+        forms->UnloadAll();
+        real_input::Pump();
+        forms.reset();
+        projectFace.Reset();
+        toolbox.reset();
+        documents->project = nullptr;
+        documents->UnloadAll();
+        explorer.reset();
+        project.reset();
+        const std::wstring pattern = folder + L"\\*";
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring path = folder + L"\\" + found.cFileName;
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryW(folder.c_str());
+        DeleteFileW((ProgramFolder() + L"\\recent_files.ini").c_str());
+        AddInTest::TearDown();
+    }
+    std::wstring Path(const std::wstring& name) const { return folder + L"\\" + name; }
+    // A project with the form's class declared in a header.
+    void OpenProjectWithClass(const std::string& className) {
+        Write(Path(L"Forms.h"), "class " + className + " {\r\npublic:\r\n    void Show();\r\n};\r\n");
+        Write(Path(L"Forms.qcp"), "[Project]\r\nName=Forms\r\nBuilderId=7\r\nProjectType=0\r\n\r\n[Files]\r\n2, yes, Forms.h\r\n");
+        ASSERT_TRUE(project->OpenProject__(Path(L"Forms.qcp")));
+    }
+    frmDocForm* Open(const std::wstring& name, const std::string& text) {
+        Write(Path(name), text);
+        frmDocForm* document = forms->GetForm(Path(name));
+        if (document) document->ShowForm();
+        real_input::Pump();
+        return document;
+    }
+    // Chooses a tool by clicking its toolbox button, as the user does.
+    void ClickTool(int index) {
+        explorer->SelectTab(3);
+        real_input::Pump();
+        RECT button{};
+        ASSERT_TRUE(SendMessageW(toolbox->Toolbar(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&button)));
+        real_input::Click(toolbox->Toolbar(), (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    }
+
+    std::unique_ptr<clsProject> project;
+    std::unique_ptr<frmProjectEx> explorer;
+    std::unique_ptr<clsToolbox> toolbox;
+    std::unique_ptr<clsForms> forms;
+    QuilComPtr<IQuilProject> projectFace;
+    std::wstring folder;
+};
+
+}  // namespace
+
+TEST_F(FormDocuments, ADrawnButtonIsSavedWithTheFormAndTheBuilderHearsOfIt) {
+    OpenProjectWithClass("frmHello");
+    frmDocForm* document = Open(L"frmHello.form", FormText("frmHello", "Hello"));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(forms->GetForm(Path(L"frmHello.form")), document) << "a form is opened once";
+    EXPECT_EQ(CaptionOf(document->Handle()), L"Hello (frmHello)");
+    const std::wstring opened = Events(1);
+    EXPECT_NE(opened.find(L"\n20|object|"), std::wstring::npos) << opened;
+    EXPECT_NE(opened.find(L"\n138|object|"), std::wstring::npos) << opened;
+
+    ClickTool(10);  // the button tool
+    EXPECT_EQ(forms->SelectedButton(), 10);
+    HWND surface = document->Surface()->Window();
+    real_input::Drag(surface, POINT{24, 24}, POINT{104, 48});
+    EXPECT_EQ(forms->SelectedButton(), 0) << "the pointer is back after drawing";
+    ASSERT_EQ(document->Surface()->Controls().count(), 1);
+    const corvane::PropertySet drawn = *document->Surface()->Controls().Item(0);
+    EXPECT_EQ(drawn.GetClass(), "Control!Button");
+    EXPECT_EQ(drawn.GetPropertyText("Caption"), drawn.GetName());
+    EXPECT_EQ(drawn.GetPropertyText("(Left)"), "24");
+    EXPECT_EQ(drawn.GetPropertyText("(Width)"), "80");
+    EXPECT_TRUE(drawn.Selected());
+    EXPECT_EQ(CaptionOf(document->Handle()), L"Hello (frmHello) *");
+
+    ASSERT_TRUE(forms->SaveAllFiles());
+    EXPECT_EQ(CaptionOf(document->Handle()), L"Hello (frmHello)");
+    const std::string saved = ReadBytes(Path(L"frmHello.form"));
+    EXPECT_NE(saved.find("BeginControl Control!Button"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("___CClass= frmHello"), std::string::npos) << "the class association is kept with the form";
+    EXPECT_NE(Events(1).find(L"\n21|object|object|"), std::wstring::npos) << "the builder rewrites the class on save\n" << Events(1);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(FormDocuments, AFormWithoutAClassAsksOnceAndIsSavedAnyway) {
+    OpenProjectWithClass("CSomethingElse");
+    frmDocForm* document = Open(L"frmLost.form", FormText("frmLost", "Lost"));
+    ASSERT_NE(document, nullptr);
+    document->Surface()->FormProperties().SetPropertyValue("Caption", "Found", true);
+    prompter.answers = {IDNO};
+    ASSERT_TRUE(document->Save());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, L"Can not find class where form 'frmLost' is defined!\r\nDo you want to select it manually?");
+    EXPECT_NE(ReadBytes(Path(L"frmLost.form")).find("Caption= Found"), std::string::npos);
+    EXPECT_EQ(Events(1).find(L"\n21|"), std::wstring::npos) << "no class, nothing for the builder to rewrite";
+}
+
+TEST_F(FormDocuments, ClosingAsksAndAFailedSaveKeepsTheFormOpen) {
+    frmDocForm* document = Open(L"frmEdit.form", FormText("frmEdit", "Edit"));
+    ASSERT_NE(document, nullptr);
+    HWND window = document->Handle();
+    document->Surface()->FormProperties().SetPropertyValue("Caption", "Changed", true);
+    // The save's temporary file held open by someone else: the save fails as on a full disk.
+    HANDLE blocker = CreateFileW(Path(L"frmEdit.form.~qf").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
+
+    // Yes, then the save fails: the message says why, and the form stays with its change.
+    prompter.answers = {IDYES, IDNO, IDOK};
+    EXPECT_FALSE(forms->UnloadAll());
+    EXPECT_TRUE(IsWindow(window));
+    ASSERT_GE(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, L"Do you want to save changes to " + Path(L"frmEdit.form") + L"?");
+    EXPECT_EQ(prompter.shown.back().text.rfind(L"Can not save " + Path(L"frmEdit.form") + L"\r\n\r\n", 0), 0u)
+        << prompter.shown.back().text;
+    EXPECT_TRUE(document->Surface()->Dirty());
+    EXPECT_EQ(ReadBytes(Path(L"frmEdit.form")).find("Changed"), std::string::npos);
+
+    // Cancel keeps it too; No closes it and the registry forgets it.
+    prompter.shown.clear();
+    prompter.answers = {IDCANCEL};
+    EXPECT_FALSE(forms->UnloadAll());
+    EXPECT_TRUE(IsWindow(window));
+    QuilComPtr<IQuilSurface> face(CreateSurfaceFace(document->Lifeline()));
+    CloseHandle(blocker);
+    prompter.answers = {IDNO};
+    EXPECT_TRUE(forms->UnloadAll());
+    real_input::Pump();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(forms->Documents().empty());
+    EXPECT_EQ(forms->FindDocument(Path(L"frmEdit.form")), nullptr);
+
+    // An add-in that kept the surface hears that it is gone, rather than reaching freed memory.
+    BSTR name = nullptr;
+    EXPECT_TRUE(FAILED(face->get_FileName(&name)));
+    SysFreeString(name);
+    VARIANT_BOOL saved = VARIANT_TRUE;
+    EXPECT_TRUE(FAILED(face->Save(&saved)));
+}
+
+TEST_F(FormDocuments, TheSurfaceFaceReachesTheFormAndItsControls) {
+    const std::string button =
+        "BeginControl Control!Button\r(Name)= cmdGo\r(Top)= 16\r(Left)= 16\r(Height)= 24\r(Width)= 80\rCaption= Go\r"
+        "MiscBits1= 11\rMiscBits2= 0\rBeginUserProp\rEndUserProp\rBeginEvents\rEndEvents\rEndControl\r";
+    frmDocForm* document = Open(L"frmFace.form", FormText("frmFace", "Face", button));
+    ASSERT_NE(document, nullptr);
+    QuilComPtr<IQuilSurface> face(CreateSurfaceFace(document->Lifeline()));
+    long count = 0;
+    ASSERT_EQ(face->get_ControlCount(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    VARIANT which;
+    which.vt = VT_BSTR;
+    which.bstrVal = SysAllocString(L"cmdGo");
+    QuilComPtr<IQuilPropertySet> control;
+    ASSERT_EQ(face->get_Control(which, control.Put()), S_OK);
+    VariantClear(&which);
+    BSTR text = nullptr;
+    ASSERT_EQ(control->GetPropertyText(QuilBstr(L"Caption").Get(), &text), S_OK);
+    EXPECT_EQ(std::wstring(text), L"Go");
+    SysFreeString(text);
+    long status = 0;
+    ASSERT_EQ(control->SetEventHandler(QuilBstr(L"OnGoClick").Get(), QuilBstr(L"Click").Get(), &status), S_OK);
+    EXPECT_GE(status, 0);
+    BSTR handler = nullptr;
+    ASSERT_EQ(control->GetEventHandler(QuilBstr(L"Click").Get(), &handler), S_OK);
+    EXPECT_EQ(std::wstring(handler), L"OnGoClick");
+    SysFreeString(handler);
+    VARIANT_BOOL dirty = VARIANT_FALSE;
+    face->get_Dirty(&dirty);
+    EXPECT_TRUE(dirty) << "binding an event changes the form";
+
+    // A deleted control's face answers an error.
+    document->Surface()->Controls().SelectAllControls(true);
+    document->ExecuteMenuCommand(L"mnuEditDelete");
+    EXPECT_TRUE(FAILED(control->GetPropertyText(QuilBstr(L"Caption").Get(), &text)));
+}
+
+TEST_F(FormDocuments, SettingsTakeOnlyNumbersAndColoursReadBothForms) {
+    EXPECT_EQ(forms->GetSettings(L"width"), L"8");
+    EXPECT_EQ(forms->GetSettings(L"Colour"), L"");
+    EXPECT_FALSE(forms->SaveSettings(L"Width", L"wide"));
+    EXPECT_FALSE(forms->SaveSettings(L"Colour", L"1"));
+    EXPECT_TRUE(forms->SaveSettings(L"Width", L" 12 "));
+    EXPECT_TRUE(forms->SaveSettings(L"BackColor", L"&H00C0C0C0&"));
+    forms->ApplyDefaults();
+    EXPECT_EQ(forms->GridX(), 12);
+    EXPECT_EQ(forms->BackColor(), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(ColourFromSetting(L"&H80000005&"), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ColourFromSetting(L"255"), RGB(255, 0, 0));
+}
