@@ -1,5 +1,7 @@
 # Shared by ./test and ./quillon: configuring, building, running in the right place and the
-# virtual display.
+# virtual display. Building works in the current folder (the repository's root); the rest
+# also from elsewhere.
+quil_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The deliverables are 32-bit (win32); the same code is also built and tested as 64-bit
 # (win64), which keeps it clean of pointer truncation and finds what only one of the two
@@ -26,8 +28,8 @@ configure_and_build() {
 run_for() {
     local arch="$1"; shift
     local place=()
-    if [ "$arch" = win32 ]; then place=(scripts/in-emulator); fi
-    QUILLON_WINEPREFIX="$PWD/build/wineprefix-$arch" "${place[@]}" "$@"
+    if [ "$arch" = win32 ]; then place=("$quil_root/scripts/in-emulator"); fi
+    QUILLON_WINEPREFIX="$quil_root/build/wineprefix-$arch" "${place[@]}" "$@"
 }
 
 # Starts the Wine server of the project's prefix for ARCH and Wine's own services, to stay
@@ -36,15 +38,15 @@ run_for() {
 # them before it counts the program as finished.
 start_wine() {
     local arch="$1"
-    WINEPREFIX="$PWD/build/wineprefix-$arch" run_for "$arch" wineserver --persistent 2>/dev/null || true
-    run_for "$arch" scripts/wine-run "$arch" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX="$quil_root/build/wineprefix-$arch" run_for "$arch" wineserver --persistent 2>/dev/null || true
+    run_for "$arch" "$quil_root/scripts/wine-run" "$arch" cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 # Stops the Wine server of the project's prefix for ARCH and everything it still runs.
 stop_wine() {
     local arch="$1"
-    if [ -f "build/wineprefix-$arch/system.reg" ]; then
-        WINEPREFIX="$PWD/build/wineprefix-$arch" run_for "$arch" wineserver -k 2>/dev/null || true
+    if [ -f "$quil_root/build/wineprefix-$arch/system.reg" ]; then
+        WINEPREFIX="$quil_root/build/wineprefix-$arch" run_for "$arch" wineserver -k 2>/dev/null || true
     fi
 }
 
