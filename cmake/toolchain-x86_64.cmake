@@ -1,5 +1,5 @@
-# 64-bit Windows. Used to run the tests on machines whose kernel cannot execute 32-bit
-# programs (and so cannot run the 32-bit Wine loader); the code is the same.
+# 64-bit Windows: the same code, built and tested beside the 32-bit deliverables so that it
+# stays free of pointer truncation.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

@@ -83,9 +83,11 @@ protected:
 }  // namespace
 
 TEST_F(AddInGuarding, AnOutOfProcessAddInThatDoesNotAnswerCanBeGivenUp) {
-    Guard({300, 600000});
     WriteAddInFile(L"1", {kLocalAddIn});
     Load();
+    // Guarded from here: on a slow machine, connecting to the server can take longer than
+    // the answer time and would ask a question of its own.
+    Guard({300, 600000});
     host->builderId = [] { return 8L; };
     ASSERT_EQ(Run(1, L"HangOn|22|3000"), L"ok");
     prompter.answers = {IDNO, IDYES};  // wait once more, then give up

@@ -88,7 +88,13 @@ HRESULT STDMETHODCALLTYPE TestAddIn::OnEvent(LONG EventID, VARIANT p1, VARIANT p
     VariantInit(result);
     if (EventID == failOn_) return Raise(1234, L"The add-in failed on purpose.");
     if (EventID == hangOn_) Sleep(hangMilliseconds_);
-    if (EventID == crashOn_) *static_cast<volatile int*>(nullptr) = 0;
+    if (EventID == crashOn_) {
+        // The exception a write through a null pointer raises, raised outright: under the
+        // user-mode emulator that runs 32-bit Wine on Linux, real faults arrive as
+        // EXCEPTION_ILLEGAL_INSTRUCTION.
+        const ULONG_PTR writeToNull[] = {1, 0};
+        RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 2, writeToNull);
+    }
     switch (EventID) {
     case 250: {
         const VARIANT* inner = p1.vt == (VT_BYREF | VT_VARIANT) ? p1.pvarVal : &p1;
