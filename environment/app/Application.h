@@ -24,6 +24,14 @@ class frmProjectEx;
 class frmOutput;
 class clsForms;
 class clsToolbox;
+class frmDocForm;
+class frmNewProject;
+class frmPropertiesEx;
+class EnvironmentPropertiesHost;
+class PropertiesView;
+namespace corvane {
+class DesignSurface;
+}
 struct IQuilProject;
 class clsMenus;
 class frmSearch;
@@ -78,6 +86,7 @@ public:
     // Closes every code and form document; false when one stays open.
     bool CloseAllDocuments();
     clsForms* Forms() { return forms_.get(); }
+    frmPropertiesEx* PropertiesWindow() { return properties_.get(); }
     clsToolbox* Toolbox() { return toolbox_.get(); }
     frmOutput* OutputWindow() { return output_.get(); }
     frmTip* TipWindow() { return tip_.get(); }
@@ -94,6 +103,8 @@ public:
     std::function<bool(const std::wstring&)> openForm;
     // The start page's modal run; tests replace it to answer for the user.
     std::function<int(frmStartPage&)> runStartPage = [](frmStartPage& page) { return page.ShowModal(); };
+    // File > New's modal run; tests replace it to answer for the user (empty: shown).
+    std::function<bool(frmNewProject&, HWND owner)> runNewProjectDialog;
     // Where copies of unsaved documents go when Quillon cannot go on safely.
     std::wstring recoveryRoot;
     // Start-up steps as they ran, for the tests: "frmSplash", "frmMain", ...
@@ -102,6 +113,9 @@ public:
 private:
     void RegisterProjectCommands();
     void RegisterDesignerCommands();
+    void CreatePropertiesWindow();
+    void DestroyPropertiesWindow();
+    frmDocForm* FormOfSurface(const corvane::DesignSurface& surface) const;
     void ShowSplash(HINSTANCE instance);
     void CreateDrawWindow(HINSTANCE instance);
 
@@ -123,6 +137,9 @@ private:
     std::unique_ptr<frmOutput> output_;
     std::unique_ptr<clsToolbox> toolbox_;
     std::unique_ptr<clsForms> forms_;
+    std::unique_ptr<EnvironmentPropertiesHost> propertiesHost_;
+    std::unique_ptr<frmPropertiesEx> properties_;
+    std::unique_ptr<PropertiesView> propertiesView_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;
 };

@@ -12,9 +12,13 @@
 #include "docking/frmOutput.h"
 #include "designer/clsForms.h"
 #include "designer/clsToolbox.h"
+#include "properties/EnvironmentPropertiesHost.h"
+#include "properties/frmPropertiesEx.h"
 #include "project/frmProjectEx.h"
 #include "app/AddInWiring.h"
 #include "app/Application.h"
+#include "app/BundledBuilder.h"
+#include "base/ErrorReporter.h"
 #include "base/EventLog.h"
 
 QuillonApplication::QuillonApplication() = default;
@@ -23,6 +27,7 @@ QuillonApplication::~QuillonApplication() = default;
 void QuillonApplication::LoadAddInHost() {
     if (!main_ || !documents_) return;
     if (FAILED(RegisterEnvironmentTypeLibrary())) LogEvent(L"The environment's type library could not be registered", EventType::Warning);
+    if (!RegisterBundledBuilder(ProgramFolder())) LogEvent(L"The project builder is not registered", EventType::Warning);
     addIns_ = std::make_unique<clsAddIns>(PrivateIni::InProgramFolder(L"QuilAdds.ini"));
     addIns_->owner = main_->Handle();
     guard_ = std::make_unique<AddInGuard>(
@@ -59,6 +64,7 @@ void QuillonApplication::UnloadAddInHost() {
         documents_->saveForms = nullptr;
     }
     forms_.reset();
+    DestroyPropertiesWindow();
     toolbox_.reset();
     explorer_.reset();
     projectFace_.Reset();

@@ -45,6 +45,7 @@ void QuillonApplication::CreateDesigner() {
     documents_->saveForms = [this] { return forms_->SaveAllFiles(); };
     project_->closeAllDocuments = [this] { return CloseAllDocuments(); };
     RegisterDesignerCommands();
+    CreatePropertiesWindow();
 }
 
 bool QuillonApplication::CloseAllDocuments() {

@@ -38,6 +38,7 @@ void QuillonApplication::CreateProject() {
 
 void QuillonApplication::RunNew() {
     NewProjectContext context{*main_, *documents_, *addIns_, *project_, openForm};
+    if (runNewProjectDialog) context.runDialog = runNewProjectDialog;
     NewProject(context);
 }
 

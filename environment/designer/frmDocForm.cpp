@@ -314,6 +314,15 @@ void frmDocForm::FocusContent(HWND) {
     if (surface_) surface_->SetFocus();
 }
 
+void frmDocForm::OnActivated() {
+    if (!active_) {
+        active_ = true;
+        if (surface_) surface_->SetDirty(false);  // loading and laying out may have set it
+        if (PropertiesView* properties = host_.Properties()) properties->DontSelectControl();
+    }
+    host_.Main().SetActiveForm(hwnd_);
+}
+
 void frmDocForm::OnWindowGone() {
     *lifeline_ = nullptr;  // add-ins that kept a face hear the form is gone from now on
     host_.FormClosed(*this);  // may delete this object: nothing after it
@@ -420,14 +429,7 @@ LRESULT frmDocForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
         }
         break;
     case WM_MDIACTIVATE:
-        if (reinterpret_cast<HWND>(l) == hwnd_) {
-            if (!active_) {
-                active_ = true;
-                if (surface_) surface_->SetDirty(false);  // loading and laying out may have set it
-                if (PropertiesView* properties = host_.Properties()) properties->DontSelectControl();
-            }
-            host_.Main().SetActiveForm(hwnd_);
-        }
+        if (reinterpret_cast<HWND>(l) == hwnd_) OnActivated();
         break;
     case WM_SETFOCUS:
         if (surface_) surface_->SetFocus();

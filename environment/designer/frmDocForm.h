@@ -69,6 +69,8 @@ private:
     LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
     LRESULT DefaultMessage(HWND window, UINT message, WPARAM w, LPARAM l) { return DefMDIChildProcW(window, message, w, l); }
     void OnWindowGone();
+    // The document became the active one (the first time: it starts clean, nothing selected).
+    void OnActivated();
     void CreateToolbar();
     void WireSurface();
     void LayoutContainer();

@@ -1,5 +1,7 @@
 #include "project/NewFiles.h"
 
+#include <string_view>
+
 #include <windows.h>
 
 #include <cwctype>
@@ -33,6 +35,14 @@ bool IsLegalName(const std::wstring& name, bool strict) {
         for (const wchar_t* reserved :
              {L"AddRef", L"Release", L"QueryInterface", L"Invoke", L"GetIDsOfNames", L"GetTypeInfo", L"GetTypeInfoCount"})
             if (name == reserved) return false;
+    return true;
+}
+
+bool IsLegalFolderPath(const std::wstring& path) {
+    if (path.empty()) return false;
+    const bool drive = path.size() >= 2 && path[1] == L':' && std::iswalpha(path[0]);
+    for (std::size_t i = drive ? 2 : 0; i < path.size(); ++i)
+        if (std::wstring_view(L":*?\"<>|").find(path[i]) != std::wstring_view::npos || path[i] < 32) return false;
     return true;
 }
 

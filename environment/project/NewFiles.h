@@ -21,6 +21,10 @@ const NewFileType* NewFileTypeOfKind(int kind);
 // Whether a name may name a project (strict) or a file.
 bool IsLegalName(const std::wstring& name, bool strict);
 
+// Whether a folder path is one Windows can create: a drive ("C:\\...") or a UNC or
+// relative start, and no ':', '*', '?', '"', '<', '>' or '|' after it.
+bool IsLegalFolderPath(const std::wstring& path);
+
 // The parent of a folder, with a trailing backslash: "C:\a\b" and "C:\a\b\" give "C:\a\".
 std::wstring OneLevelUp__(std::wstring path);
 

@@ -20,9 +20,11 @@ constexpr wchar_t kProductName[] = L"Quillon for C++ SP1";
 
 bool EndsWithQcp(const std::wstring& path) {
     if (path.size() < 4) return false;
-    std::wstring end = path.substr(path.size() - 4);
-    for (wchar_t& c : end) c = static_cast<wchar_t>(towupper(c));
-    return end == L".QCP";
+    static constexpr wchar_t kEnd[] = L".QCP";
+    const std::size_t start = path.size() - 4;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (static_cast<wchar_t>(towupper(path[start + i])) != kEnd[i]) return false;
+    return true;
 }
 
 RecentFileList RecentProjects() {

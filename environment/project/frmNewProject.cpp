@@ -193,7 +193,7 @@ void frmNewProject::EnableOK() {
     if (filling_ || !ok_) return;
     bool enabled = false;
     if (selectionType_ == 2)
-        enabled = !ProjectLocation().empty() && SelectedIndex(projectTypes_) >= 0 && IsLegalName(ProjectName(), true);
+        enabled = IsLegalFolderPath(ProjectLocation()) && SelectedIndex(projectTypes_) >= 0 && IsLegalName(ProjectName(), true);
     else
         enabled = SelectedIndex(fileTypes_) >= 0 && !FileName().empty();
     EnableWindow(ok_, enabled);

@@ -223,7 +223,8 @@ void frmMain::Layout() {
         MoveWindow(docking_[1], right - side, top, side, bottom - top, TRUE);
         right -= side;
     }
-    MoveWindow(client_, left, top, right - left, bottom - top, TRUE);
+    // Drawn anew, not copied: a docking window may already be drawn where the client was.
+    SetWindowPos(client_, nullptr, left, top, right - left, bottom - top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 bool frmMain::TranslateShortcut(MSG& message) {
@@ -264,13 +265,29 @@ void frmMain::SavePlacement() {
 void frmMain::OnFirstActivation() {
     if (dockingArranged_) return;
     dockingArranged_ = true;
+    ArrangeDockingAreas();
+    Layout();
+}
+
+void frmMain::Relayout() {
+    // Before the first activation the right and bottom areas stay as they start.
+    const bool changed = dockingArranged_ && ArrangeDockingAreas();
+    Layout();
+    // Everything moved: the documents are drawn again whole, not only where they grew.
+    if (changed) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+bool frmMain::ArrangeDockingAreas() {
+    bool changed = false;
     for (HWND area : docking_) {
+        // The window's own flag: a hidden area makes every child read as hidden.
         bool shown = false;
         for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            shown = shown || IsWindowVisible(child);
-        if (!shown) ShowWindow(area, SW_HIDE);  // nothing docked
+            shown = shown || (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+        changed = changed || shown != ((GetWindowLongPtrW(area, GWL_STYLE) & WS_VISIBLE) != 0);
+        ShowWindow(area, shown ? SW_SHOWNA : SW_HIDE);
     }
-    Layout();
+    return changed;
 }
 
 void frmMain::RebuildMenuBar() {

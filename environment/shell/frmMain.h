@@ -40,7 +40,7 @@ public:
     void AddRecentProject(const std::wstring& path) override { mru_.Add(path); }
     void RemoveRecentProject(const std::wstring& path) override { mru_.Remove(path); }
     HWND DockingArea(int index) const override { return index >= 0 && index < 4 ? docking_[static_cast<size_t>(index)] : nullptr; }
-    void Relayout() override { Layout(); }
+    void Relayout() override;
     HACCEL Accelerators() const { return accelerators_; }
     // The main window's part of the message loop: MDI keys and the menu shortcuts, except
     // the keys the focused window edits with. True when the message was taken.
@@ -107,6 +107,8 @@ private:
     void Layout();
     void RestorePlacement();
     void OnFirstActivation();
+    // Shows the docking areas that hold a shown window, hides the others.
+    bool ArrangeDockingAreas();  // true when one was shown or hidden
     void OnClose();
     void SaveAs();
     void SaveActive();

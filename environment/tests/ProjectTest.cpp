@@ -257,6 +257,10 @@ TEST(NewFiles, NamesLocationsAndEmptyFiles) {
                               NameCase{L"my-app", true, false}, NameCase{L"my-app", false, true}, NameCase{L"", false, false},
                               NameCase{L"x(1)", false, false}})
         EXPECT_EQ(IsLegalName(c.name, c.strict), c.legal) << std::wstring(c.name).size();
+    for (const auto& [path, legal] : std::initializer_list<std::pair<const wchar_t*, bool>>{
+             {L"C:\\Work\\Foo", true}, {L"\\\\server\\share\\Foo", true}, {L"Foo", true}, {L"", false},
+             {L"Z:\\work\\HelloZ:\\tmp\\", false}, {L"C:\\a?b", false}, {L"C:\\a|b", false}, {L":", false}})
+        EXPECT_EQ(IsLegalFolderPath(path), legal) << path;
     EXPECT_EQ(LocationFollowingName(L"C:\\Work\\", L"", L"Foo"), L"C:\\Work\\Foo");
     EXPECT_EQ(LocationFollowingName(L"C:\\Work\\Foo", L"Foo", L"Bar"), L"C:\\Work\\Bar");
     EXPECT_EQ(LocationFollowingName(L"", L"Foo", L"Bar"), L"");

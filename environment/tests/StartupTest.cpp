@@ -30,6 +30,8 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
         page.Choose(3);
         return page.Result();
     };
+    CLSID builder{};
+    const bool builderInstalled = SUCCEEDED(CLSIDFromProgID(L"QuilRAravevi.Builder", &builder));
     application.Main(GetModuleHandleW(nullptr), L"");
     EXPECT_EQ(application.created, (std::vector<std::wstring>{L"frmSplash", L"frmDraw", L"frmMain", L"frmSearch", L"frmOutput", L"frmTip"}));
     EXPECT_FALSE(firstChoiceEnabled);  // the recent-files list is empty
@@ -41,10 +43,16 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     EXPECT_FALSE(application.TipWindow()->ShowAtStartupChecked());
     EXPECT_EQ(ClassesValue(L".qcp"), L"Quillon");
     EXPECT_EQ(ClassesValue(L"Quillon\\Shell\\Open\\Command"), ProgramFolder() + L"\\Quillon.exe %1");
-    // No add-in file beside this program: its one default slot, the project builder, is not
-    // installed here.
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, L"Add-in 'QuilRAravevi.Builder' can not be loaded!");
+    // No add-in file beside this program: its one default slot is the project builder. Where
+    // the builder's own tests have not registered it in this prefix, it cannot be loaded.
+    if (!builderInstalled) {
+        EXPECT_EQ(prompter.shown.size(), 1u);
+        if (!prompter.shown.empty()) {
+            EXPECT_EQ(prompter.shown[0].text, L"Add-in 'QuilRAravevi.Builder' can not be loaded!");
+        }
+    } else {
+        EXPECT_TRUE(prompter.shown.empty());
+    }
     ASSERT_TRUE(application.AddIns());
     EXPECT_EQ(application.AddIns()->count(), 1);
     ITypeLib* library = nullptr;  // registered for add-ins in other processes

@@ -21,20 +21,20 @@ struct FoundWindow {
     HWND window = nullptr;
 };
 
+BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM l) {
+    auto* wanted = reinterpret_cast<FoundWindow*>(l);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != wanted->process || !IsWindowVisible(window)) return TRUE;
+    wanted->window = window;
+    return FALSE;
+}
+
 HWND MainWindowOf(DWORD process, DWORD timeout) {
     const ULONGLONG until = GetTickCount64() + timeout;
     FoundWindow found{process};
     while (!found.window && GetTickCount64() < until) {
-        EnumWindows(
-            [](HWND window, LPARAM l) -> BOOL {
-                auto* wanted = reinterpret_cast<FoundWindow*>(l);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != wanted->process || !IsWindowVisible(window)) return TRUE;
-                wanted->window = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        EnumWindows(&TakeVisibleWindowOf, reinterpret_cast<LPARAM>(&found));
         if (!found.window) Sleep(100);
     }
     return found.window;
