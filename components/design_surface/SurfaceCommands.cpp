@@ -109,12 +109,23 @@ bool SurfaceWindow::Duplicate() {
 
 bool SurfaceWindow::Undo() {
     gestures_.Cancel();
-    return document_.Undo();
+    return TellFormSizeAfter([&] { return document_.Undo(); });
 }
 
 bool SurfaceWindow::Redo() {
     gestures_.Cancel();
-    return document_.Redo();
+    return TellFormSizeAfter([&] { return document_.Redo(); });
+}
+
+bool SurfaceWindow::TellFormSizeAfter(const std::function<bool()>& step) {
+    const int width = document_.Form().Width(), height = document_.Form().Height();
+    const bool done = step();
+    // The form document's frame follows the form's size; undo changes it without a note.
+    if (done && events.PropertyChange && (document_.Form().Width() != width || document_.Form().Height() != height)) {
+        const PropertySet form = Properties(kFormId);
+        events.PropertyChange(form, "(Width)", form.GetPropertyValue("(Width)"));
+    }
+    return done;
 }
 
 void SurfaceWindow::Align(AlignEdge edge) { AlignControls(document_, edge, AlignReference::FirstSelected); }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -71,6 +73,8 @@ public:
     std::uint32_t CanvasPixel(int x, int y);
 
 private:
+    // Runs an undo or redo; when the form's size changed, says so as a change of "(Width)".
+    bool TellFormSizeAfter(const std::function<bool()>& step);
     SurfaceWindow();
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l);

@@ -7,6 +7,7 @@
 #include "docking/frmOutput.h"
 #include "designer/clsForms.h"
 #include "designer/clsToolbox.h"
+#include "properties/frmPropertiesEx.h"
 #include "project/frmProjectEx.h"
 #include "shell/Association.h"
 #include "base/CommandLine.h"
@@ -165,6 +166,8 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
         [&] {
             if (explorer_) {
                 explorer_->DockablePropChanged();
+                // The "Props" page is there now: the properties window goes into it when asked.
+                if (properties_) properties_->DockablePropChanged();
                 explorer_->Init();
             }
         },

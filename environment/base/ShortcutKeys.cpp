@@ -25,6 +25,7 @@ bool FocusUsesKey(const MSG& message) {
     HWND focus = GetFocus();
     if (!focus || message.hwnd != focus) return false;
     const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+    if (!alt && message.wParam >= VK_F1 && message.wParam <= VK_F12 && GetPropW(focus, kKeepsFunctionKeys)) return true;
     if (!IsEditingKey(message.wParam, control, shift, alt)) return false;
     // Windows that take typing say so when asked for their dialog code.
     const LRESULT code = SendMessageW(focus, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));

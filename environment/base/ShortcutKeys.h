@@ -6,5 +6,9 @@
 
 #include <windows.h>
 
+// A window that gives function keys a meaning of its own (the property grid's F1 and F4)
+// carries this window property: F1 to F12 without Alt then belong to it while it has the focus.
+inline constexpr wchar_t kKeepsFunctionKeys[] = L"QuillonKeepsFunctionKeys";
+
 // True when the message is a key that the focused window takes itself.
 bool FocusUsesKey(const MSG& message);

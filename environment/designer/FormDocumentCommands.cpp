@@ -39,6 +39,24 @@ QuilVariant frmDocForm::SurfaceObject() {
     return QuilVariant::Object(face.Get());
 }
 
+QuilVariant frmDocForm::MenuList(const corvane::PropertySet* properties) {
+    // What the builder fills the menu bar through: the surface, the bar, and the property
+    // set whose menu changed.
+    std::vector<QuilVariant> items{SurfaceObject()};
+    QuilComPtr<IQuilMenuBar> bar(CreateMenuBarFace(lifeline_));
+    items.push_back(QuilVariant::Object(bar.Get()));
+    if (properties) items.push_back(PropertySetObject(*properties));
+    QuilVariant list;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(items.size()));
+    if (!array) return list;
+    for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i)
+        SafeArrayPutElement(array, &i, items[static_cast<std::size_t>(i)].Get());
+    VARIANT* value = list.Put();
+    value->vt = VT_ARRAY | VT_VARIANT;
+    value->parray = array;
+    return list;
+}
+
 QuilVariant frmDocForm::PropertySetObject(const corvane::PropertySet& properties) {
     QuilComPtr<IQuilPropertySet> face(CreatePropertySetFace(lifeline_, properties.Id()));
     return QuilVariant::Object(face.Get());
@@ -55,8 +73,7 @@ bool frmDocForm::LoadForm(const std::wstring& file) {
     fileName_ = file;
     RefreshCaption();
     if (PropertiesView* properties = host_.Properties()) properties->ReloadAllControls(*surface_);
-    QuilVariant menuList = QuilVariant::Object(nullptr);
-    host_.RaiseAddInEvent(138, SurfaceObject(), menuList);
+    host_.RaiseAddInEvent(138, MenuList(nullptr));
     corvane::PropertySet form = surface_->FormProperties();
     const int zoom = surface_->Zoom();
     SizeContainer(NumberOf(form.GetPropertyText("(Width)")) * zoom, NumberOf(form.GetPropertyText("(Height)")) * zoom);
@@ -237,7 +254,7 @@ void frmDocForm::OnPropertyChange(const corvane::PropertySet& properties, const 
         }
     }
     if (type == 262) {
-        QuilVariant answer = host_.RaiseAddInEvent(137, SurfaceObject(), QuilVariant::Text(FromUtf8(name)),
+        QuilVariant answer = host_.RaiseAddInEvent(137, MenuList(&properties), QuilVariant::Text(FromUtf8(name)),
                                                    QuilVariant::Text(FromUtf8(properties.GetPropertyText(name))));
         if (answer.IsTrue()) {
             LayoutContainer();

@@ -3,6 +3,7 @@
 #include "DesignSurface.h"
 #include "automation/FaceGuard.h"
 #include "base/Utf8.h"
+#include "designer/MenuBar.h"
 #include "designer/frmDocForm.h"
 #include "quil/QuilAutomationObject.h"
 
@@ -163,6 +164,34 @@ private:
     std::shared_ptr<frmDocForm*> link_;
 };
 
+class MenuBarFace final : public QuilAutomationObject<IQuilMenuBar, &IID_IQuilMenuBar> {
+public:
+    explicit MenuBarFace(std::shared_ptr<frmDocForm*> link) : link_(std::move(link)) {}
+
+    HRESULT STDMETHODCALLTYPE RemoveMenu() override {
+        return FaceGuard([&] {
+            Open(link_).Menu().RemoveMenu();
+            return S_OK;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE AddItem(long parentId, BSTR text, long id, long flags) override {
+        return FaceGuard([&] {
+            Open(link_).Menu().AddItem(parentId, text ? std::wstring(text, SysStringLen(text)) : std::wstring(), id, flags);
+            return S_OK;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE get_MenuCount(long* count) override {
+        if (!count) return E_POINTER;
+        return FaceGuard([&] {
+            *count = Open(link_).Menu().MenuCount();
+            return S_OK;
+        });
+    }
+
+private:
+    std::shared_ptr<frmDocForm*> link_;
+};
+
 }  // namespace
 
 const char* CppTypeOfVariant(int variantType) {
@@ -184,6 +213,8 @@ const char* CppTypeOfVariant(int variantType) {
 }
 
 IQuilSurface* CreateSurfaceFace(std::shared_ptr<frmDocForm*> document) { return new SurfaceFace(std::move(document)); }
+
+IQuilMenuBar* CreateMenuBarFace(std::shared_ptr<frmDocForm*> document) { return new MenuBarFace(std::move(document)); }
 
 IQuilPropertySet* CreatePropertySetFace(std::shared_ptr<frmDocForm*> document, corvane::ControlId id) {
     return new PropertySetFace(std::move(document), id);

@@ -13,6 +13,7 @@ class frmDocForm;
 // Each returns a new object holding one reference.
 IQuilSurface* CreateSurfaceFace(std::shared_ptr<frmDocForm*> document);
 IQuilPropertySet* CreatePropertySetFace(std::shared_ptr<frmDocForm*> document, corvane::ControlId id);
+IQuilMenuBar* CreateMenuBarFace(std::shared_ptr<frmDocForm*> document);
 
 // The C++ type of an event parameter passed as this variant type ("long", "long*", "BSTR").
 const char* CppTypeOfVariant(int variantType);

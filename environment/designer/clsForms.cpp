@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "base/CommandLine.h"
+#include "base/Prompter.h"
 #include "base/Settings.h"
 #include "base/Utf8.h"
 #include "base/WindowPlumbing.h"
@@ -113,8 +114,12 @@ frmDocForm* clsForms::GetForm(const std::wstring& file) {
     SetStatusText(L"Ready", 0);
     SetCursor(previous);
     if (!loaded) {
+        const std::string reason = made->Surface() ? made->Surface()->LastError() : std::string();
         if (made->Handle()) DestroyWindow(made->Handle());  // FormClosed forgets it
         else std::erase_if(documents_, [&](auto& held) { return held.get() == made; });
+        CurrentPrompter().Message(main_.MainHandle(),
+                                  L"Can not load form " + file + (reason.empty() ? L"" : L"\r\n\r\n" + AsSentence(FromUtf8(reason))),
+                                  kProgramTitle, MB_OK | MB_ICONERROR);
         return nullptr;
     }
     made->SetUserPointer(selectedButton_);

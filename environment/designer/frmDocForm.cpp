@@ -62,11 +62,21 @@ bool RegisterClasses() {
     return registered;
 }
 
+// A size property as a number; what is not one (or is out of range) counts as 0.
+int FormPixels(const std::string& text) {
+    try {
+        return std::max(0, std::stoi(text));
+    } catch (...) {
+        return 0;
+    }
+}
+
 }  // namespace
 
 frmDocForm::frmDocForm(FormHost& host) : host_(host) {}
 
 frmDocForm::~frmDocForm() {
+    EndSizeStep();
     *lifeline_ = nullptr;
     if (hwnd_ && IsWindow(hwnd_)) {
         HWND window = hwnd_;
@@ -279,7 +289,7 @@ void frmDocForm::ZoomPlus() {
     surface_->SetGridSizeY(gridY_ * zoom);
     surface_->SetZoom(zoom);
     corvane::PropertySet form = surface_->FormProperties();
-    SizeContainer(std::stoi("0" + form.GetPropertyText("(Width)")) * zoom, std::stoi("0" + form.GetPropertyText("(Height)")) * zoom);
+    SizeContainer(FormPixels(form.GetPropertyText("(Width)")) * zoom, FormPixels(form.GetPropertyText("(Height)")) * zoom);
     InvalidateRect(container_, nullptr, TRUE);
 }
 
@@ -290,7 +300,7 @@ void frmDocForm::ZoomMinus() {
     surface_->SetGridSizeY(gridY_ * zoom);
     surface_->SetZoom(zoom);
     corvane::PropertySet form = surface_->FormProperties();
-    SizeContainer(std::stoi("0" + form.GetPropertyText("(Width)")) * zoom, std::stoi("0" + form.GetPropertyText("(Height)")) * zoom);
+    SizeContainer(FormPixels(form.GetPropertyText("(Width)")) * zoom, FormPixels(form.GetPropertyText("(Height)")) * zoom);
     InvalidateRect(container_, nullptr, TRUE);
 }
 
@@ -312,6 +322,12 @@ void frmDocForm::SetUserPointer(int button) {
 
 void frmDocForm::FocusContent(HWND) {
     if (surface_) surface_->SetFocus();
+}
+
+void frmDocForm::EndSizeStep() {
+    if (!sizeStepOpen_) return;
+    sizeStepOpen_ = false;
+    if (surface_) surface_->Document().EndStep();
 }
 
 void frmDocForm::OnActivated() {
@@ -356,6 +372,11 @@ LRESULT frmDocForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
         if (dragHandle_) {
             const RECT box = ContainerRect();
             dragOffset_ = POINT{(box.right - box.left) - point.x, (box.bottom - box.top) - point.y};
+            // However many moves the drag takes, undo takes it back in one step.
+            if (surface_ && !sizeStepOpen_) {
+                surface_->Document().BeginStep("size form");
+                sizeStepOpen_ = true;
+            }
             SetCapture(hwnd_);
             return 0;
         }
@@ -390,7 +411,15 @@ LRESULT frmDocForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
             ReleaseCapture();
             PlaceMarks();
         }
+        EndSizeStep();
         return 0;
+    case WM_CAPTURECHANGED:
+        if (dragHandle_ && reinterpret_cast<HWND>(l) != hwnd_) {
+            dragHandle_ = 0;
+            PlaceMarks();
+        }
+        EndSizeStep();
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL: {
         HWND bar = reinterpret_cast<HWND>(l);

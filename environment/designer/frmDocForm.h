@@ -71,6 +71,7 @@ private:
     void OnWindowGone();
     // The document became the active one (the first time: it starts clean, nothing selected).
     void OnActivated();
+    void EndSizeStep();
     void CreateToolbar();
     void WireSurface();
     void LayoutContainer();
@@ -82,6 +83,8 @@ private:
     int ReservedHeight();
     QuilVariant SurfaceObject();
     QuilVariant PropertySetObject(const corvane::PropertySet& properties);
+    // The list events 137 and 138 hand the builder: surface, menu bar (, property set).
+    QuilVariant MenuList(const corvane::PropertySet* properties);
     void StoreClassName(const std::string& className);
     void OnTrackFinished(int left, int top, int right, int bottom);
     void OnPropertyChange(const corvane::PropertySet& properties, const std::string& name, const std::string& value);
@@ -104,5 +107,6 @@ private:
     bool moving_ = false;     // while the document itself moves the container
     int dragHandle_ = 0;      // 1 corner, 2 right edge, 3 bottom edge
     POINT dragOffset_{};      // container size minus the cursor at the drag's start
+    bool sizeStepOpen_ = false;  // the form's size step, open while a handle is dragged
     RECT marks_[3]{}, handles_[3]{};
 };

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "DesignSurface.h"
+#include "base/ShortcutKeys.h"
 #include "base/WindowPlumbing.h"
 #include "properties/PropertiesIds.h"
 
@@ -91,6 +92,8 @@ void frmPropertiesEx::CreateEditors() {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_ ? font_.Get() : GetStockObject(DEFAULT_GUI_FONT)),
                      TRUE);
         SetWindowSubclass(control, &frmPropertiesEx::EditorProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+        // F1 (the property's help) and F4 (drop the list) are the grid's, not the main menu's.
+        SetPropW(control, kKeepsFunctionKeys, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
         return control;
     };
     lblText_ = child(0, L"EDIT", L"", ES_AUTOHSCROLL, kText);
@@ -247,6 +250,7 @@ LRESULT CALLBACK frmPropertiesEx::PageProcedure(HWND window, UINT message, WPARA
 
 LRESULT CALLBACK frmPropertiesEx::EditorProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self) {
     auto* properties = reinterpret_cast<frmPropertiesEx*>(self);
+    if (message == WM_NCDESTROY) RemovePropW(window, kKeepsFunctionKeys);
     return GuardedMessage(
         kModuleName, [&] { return properties->OnEditorMessage(window, message, w, l); },
         [&] { return DefSubclassProc(window, message, w, l); });

@@ -1,7 +1,8 @@
 // The whole path a user takes, in the environment as it starts, with the project builder
 // add-in built beside it: a new window project, a button drawn on its form with the mouse,
 // its Click bound in the properties window, a line typed into the handler, Save all, Run,
-// and a click on the running program's button that changes its caption.
+// a click on the running program's button that changes its caption; then a mistake, the
+// failed build's error line double-clicked in the output window.
 #include "ShellTestSupport.h"
 #include "RealInput.h"
 
@@ -15,6 +16,7 @@
 #include "designer/clsForms.h"
 #include "designer/clsToolbox.h"
 #include "designer/frmDocForm.h"
+#include "docking/frmOutput.h"
 #include "DesignSurface.h"
 #include "editor/frmDocument.h"
 #include "project/clsAddIns.h"
@@ -201,18 +203,55 @@ TEST_F(ShellTest, NewProjectDrawBindWriteBuildRunAndClick) {
     ASSERT_TRUE(program);
     HWND control = FindWindowExW(program, nullptr, L"Button", nullptr);
     ASSERT_TRUE(control);
-    SetForegroundWindow(program);
-    RECT place{};
-    GetClientRect(control, &place);
-    real_input::Click(control, place.right / 2, place.bottom / 2);
-    const ULONGLONG clicked = GetTickCount64() + 10000;
-    while (TextOf(control) != L"Clicked" && GetTickCount64() < clicked) real_input::Pump();
+    // A program that has only just shown its window may still be placing it: a click that
+    // lands before it settles is tried again where the button is now.
+    for (int attempt = 0; attempt < 5 && TextOf(control) != L"Clicked"; ++attempt) {
+        SetForegroundWindow(program);
+        RECT place{};
+        GetClientRect(control, &place);
+        real_input::Click(control, place.right / 2, place.bottom / 2);
+        const ULONGLONG clicked = GetTickCount64() + 3000;
+        while (TextOf(control) != L"Clicked" && GetTickCount64() < clicked) real_input::Pump();
+    }
     EXPECT_EQ(TextOf(control), L"Clicked");
 
     Call(builder, L"Stop", {});
     const ULONGLONG stopped = GetTickCount64() + 10000;
     while (IsWindow(program) && GetTickCount64() < stopped) real_input::Pump();
     EXPECT_FALSE(IsWindow(program));
+
+    // A mistake in the handler: the build fails, the error line is in the output window, and
+    // a double-click on it opens the source at that line.
+    source->tBox().MoveToLine(head + 1);
+    source->tBox().TypeText(L"    undeclaredThing = 1;\r\n");
+    application.MainWindow()->RunCommand(L"mnuFileSaveAll");
+    application.AddIns()->DispatchAddInEvent(131, QuilVariant::Text(L"Build"));
+    const ULONGLONG failed = GetTickCount64() + 240000;
+    while (!Call(builder, L"WaitForBuild", {QuilVariant::Long(100)}).IsTrue() && GetTickCount64() < failed)
+        real_input::Pump();
+    EXPECT_EQ(Call(builder, L"LastBuild", {}, DISPATCH_PROPERTYGET).AsText().rfind(L"0|", 0), 0u);
+    frmOutput& output = *application.OutputWindow();
+    real_input::Pump();
+    ASSERT_TRUE(output.IsShown());
+    int errorLine = -1;
+    for (int i = 0; i < ListView_GetItemCount(output.List()); ++i) {
+        wchar_t text[512] = {};
+        ListView_GetItemText(output.List(), i, 0, text, 512);
+        if (std::wstring(text).find(L"undeclaredThing") != std::wstring::npos && std::wstring(text).find(L"error") != std::wstring::npos)
+            errorLine = i;
+    }
+    ASSERT_GE(errorLine, 0);
+    source->tBox().MoveToLine(1);
+    output.SelectLine(errorLine);
+    output.OpenSelectedLine();
+    // The document goes to the line a moment later, once it is shown.
+    for (ULONGLONG moved = GetTickCount64() + 3000; source->tBox().LineNum() != head + 1 && GetTickCount64() < moved;)
+        real_input::Pump();
+    std::wstring open;
+    for (const auto& document : application.Documents()->Documents())
+        open += document->FileName() + L" at " + std::to_wstring(document->tBox().LineNum()) + L"\n";
+    EXPECT_EQ(source->tBox().LineNum(), head + 1) << "the error's line\n" << open;
+
     SendMessageW(application.MainWindow()->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(application.MainWindow()->Handle(), nullptr);
     application.runNewProjectDialog = nullptr;

@@ -128,7 +128,7 @@ TEST_F(FormDocuments, ADrawnButtonIsSavedWithTheFormAndTheBuilderHearsOfIt) {
     EXPECT_EQ(CaptionOf(document->Handle()), L"Hello (frmHello)");
     const std::wstring opened = Events(1);
     EXPECT_NE(opened.find(L"\n20|object|"), std::wstring::npos) << opened;
-    EXPECT_NE(opened.find(L"\n138|object|"), std::wstring::npos) << opened;
+    EXPECT_NE(opened.find(L"\n138|?|"), std::wstring::npos) << "a list (surface, menu bar)\n" << opened;
 
     ClickTool(10);  // the button tool
     EXPECT_EQ(forms->SelectedButton(), 10);
@@ -192,6 +192,7 @@ TEST_F(FormDocuments, ClosingAsksAndAFailedSaveKeepsTheFormOpen) {
     EXPECT_FALSE(forms->UnloadAll());
     EXPECT_TRUE(IsWindow(window));
     QuilComPtr<IQuilSurface> face(CreateSurfaceFace(document->Lifeline()));
+    QuilComPtr<IQuilMenuBar> bar(CreateMenuBarFace(document->Lifeline()));
     CloseHandle(blocker);
     prompter.answers = {IDNO};
     EXPECT_TRUE(forms->UnloadAll());
@@ -206,6 +207,7 @@ TEST_F(FormDocuments, ClosingAsksAndAFailedSaveKeepsTheFormOpen) {
     SysFreeString(name);
     VARIANT_BOOL saved = VARIANT_TRUE;
     EXPECT_TRUE(FAILED(face->Save(&saved)));
+    EXPECT_TRUE(FAILED(bar->RemoveMenu()));
 }
 
 TEST_F(FormDocuments, TheSurfaceFaceReachesTheFormAndItsControls) {
@@ -243,6 +245,28 @@ TEST_F(FormDocuments, TheSurfaceFaceReachesTheFormAndItsControls) {
     document->Surface()->Controls().SelectAllControls(true);
     document->ExecuteMenuCommand(L"mnuEditDelete");
     EXPECT_TRUE(FAILED(control->GetPropertyText(QuilBstr(L"Caption").Get(), &text)));
+
+    // The menu bar as the builder fills it: items on the bar and below them; emptied again.
+    QuilComPtr<IQuilMenuBar> bar(CreateMenuBarFace(document->Lifeline()));
+    ASSERT_EQ(bar->AddItem(0, QuilBstr(L"&File").Get(), 1, 0), S_OK);
+    ASSERT_EQ(bar->AddItem(1, QuilBstr(L"&Open").Get(), 2, 0), S_OK);
+    ASSERT_EQ(bar->AddItem(0, QuilBstr(L"&Help").Get(), 3, 0), S_OK);
+    long items = 0;
+    ASSERT_EQ(bar->get_MenuCount(&items), S_OK);
+    EXPECT_EQ(items, 2);
+    EXPECT_GT(document->Menu().MenuHeight(), 0);
+    ASSERT_EQ(bar->RemoveMenu(), S_OK);
+    EXPECT_EQ(document->Menu().MenuCount(), 0);
+}
+
+TEST_F(FormDocuments, AFormThatCannotBeReadSaysWhyAndOpensNothing) {
+    Write(Path(L"frmBroken.form"), "just some notes, no form\r\n");
+    EXPECT_EQ(forms->GetForm(Path(L"frmBroken.form")), nullptr);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.rfind(L"Can not load form " + Path(L"frmBroken.form") + L"\r\n\r\n", 0), 0u)
+        << prompter.shown[0].text;
+    real_input::Pump();
+    EXPECT_TRUE(forms->Documents().empty());
 }
 
 TEST_F(FormDocuments, SettingsTakeOnlyNumbersAndColoursReadBothForms) {

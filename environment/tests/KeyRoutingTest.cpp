@@ -5,6 +5,7 @@
 
 #include "editor/frmSearch.h"
 #include "shell/MessageRouting.h"
+#include "base/ShortcutKeys.h"
 #include "base/WindowMenu.h"
 
 namespace {
@@ -100,6 +101,32 @@ TEST_F(KeyRouting, EditingKeysBelongToTheFocusedWindow) {
     Run();
     EXPECT_EQ(TextOf(SearchBox()), L"ind meind me");
     EXPECT_EQ(document->tBox().Line(1), L"bcdef");
+}
+
+TEST_F(KeyRouting, AWindowThatKeepsFunctionKeysGetsF4) {
+    int shown = 0;
+    main->Commands().Register(L"mnuFileProperties", [&](int) { ++shown; });
+    // A drop-down list opens on F4 when the key reaches it.
+    HWND list = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 120, 200,
+                                main->Handle(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(list);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"one"));
+    for (const bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps ? "keeps F4" : "the main menu's F4");
+        if (keeps) SetPropW(list, kKeepsFunctionKeys, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
+        shown = 0;
+        SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+        SetFocus(list);
+        Run();
+        Press(VK_F4);
+        Run();
+        EXPECT_EQ(shown, keeps ? 0 : 1);
+        EXPECT_EQ(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0, keeps);
+    }
+    SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+    RemovePropW(list, kKeepsFunctionKeys);
+    DestroyWindow(list);
+    main->Commands().Unregister(L"mnuFileProperties");
 }
 
 TEST_F(KeyRouting, TheSearchWindowTakesDialogKeys) {

@@ -105,12 +105,16 @@ TEST_F(BuilderTest, ANewWindowProjectBuildsRunsAndAnswersAClick) {
     EXPECT_EQ(TextOf(main), L"Hello");
     HWND button = FindWindowExW(main, nullptr, L"Button", L"Hello");
     ASSERT_TRUE(button);
-    SetForegroundWindow(main);
-    RECT place{};
-    GetWindowRect(button, &place);
-    ClickAt(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
-    const ULONGLONG until = GetTickCount64() + 10000;
-    while (TextOf(main) != L"Clicked" && GetTickCount64() < until) Sleep(50);
+    // A program that has only just shown its window may still be placing it (much slower under
+    // the emulator): a click that lands before it settles is tried again where the button is now.
+    for (int attempt = 0; attempt < 5 && TextOf(main) != L"Clicked"; ++attempt) {
+        SetForegroundWindow(main);
+        RECT place{};
+        GetWindowRect(button, &place);
+        ClickAt(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+        const ULONGLONG until = GetTickCount64() + 3000;
+        while (TextOf(main) != L"Clicked" && GetTickCount64() < until) Sleep(50);
+    }
     EXPECT_EQ(TextOf(main), L"Clicked");
     EXPECT_EQ(Event(130, QuilVariant::Text(L"Stop")).AsText(), L"True");
     EXPECT_EQ(Event(130, QuilVariant::Text(L"Run")).AsText(), L"False");
