@@ -259,6 +259,29 @@ TEST_F(FormDocuments, TheSurfaceFaceReachesTheFormAndItsControls) {
     EXPECT_EQ(document->Menu().MenuCount(), 0);
 }
 
+TEST_F(FormDocuments, SizingTheFormByItsHandleIsOneUndoStepAndUndoSizesTheFrame) {
+    frmDocForm* document = Open(L"frmSized.form", FormText("frmSized", "Sized"));
+    ASSERT_NE(document, nullptr);
+    const RECT before = document->ContainerRect();
+    corvane::PropertySet form = document->Surface()->FormProperties();
+    ASSERT_EQ(form.GetPropertyText("(Width)"), "320");
+    // The corner handle sits just beyond the frame's bottom right corner.
+    real_input::Drag(document->Handle(), POINT{before.right + 4, before.bottom + 4}, POINT{before.right + 44, before.bottom + 28});
+    real_input::Pump();
+    EXPECT_EQ(form.GetPropertyText("(Width)"), "360");
+    EXPECT_EQ(form.GetPropertyText("(Height)"), "224");
+    EXPECT_TRUE(document->Surface()->Dirty());
+
+    document->ExecuteMenuCommand(L"mnuEditUndo");
+    real_input::Pump();
+    EXPECT_EQ(form.GetPropertyText("(Width)"), "320") << "the whole drag is one step";
+    EXPECT_EQ(form.GetPropertyText("(Height)"), "200");
+    const RECT undone = document->ContainerRect();
+    EXPECT_EQ(undone.right - undone.left, before.right - before.left) << "the frame follows the form's size";
+    EXPECT_EQ(undone.bottom - undone.top, before.bottom - before.top);
+    EXPECT_FALSE(document->Surface()->CanUndo());
+}
+
 TEST_F(FormDocuments, AFormThatCannotBeReadSaysWhyAndOpensNothing) {
     Write(Path(L"frmBroken.form"), "just some notes, no form\r\n");
     EXPECT_EQ(forms->GetForm(Path(L"frmBroken.form")), nullptr);
