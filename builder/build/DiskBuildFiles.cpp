@@ -4,6 +4,10 @@
 #include <iterator>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace quil::builder {
 
 std::filesystem::path PathFromUtf8(std::string_view utf8) {
@@ -27,10 +31,19 @@ std::filesystem::path DiskBuildFiles::Resolve(std::string_view path) const {
 }
 
 std::optional<std::int64_t> DiskBuildFiles::Modified(std::string_view path) {
+#ifdef _WIN32
+    // The C++ library's file times on Windows are whole seconds: a source saved in the second
+    // its object was written would look built. The file system's own time is finer.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Resolve(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                     data.ftLastWriteTime.dwLowDateTime);
+#else
     std::error_code error;
     const auto time = std::filesystem::last_write_time(Resolve(path), error);
     if (error) return std::nullopt;
     return static_cast<std::int64_t>(time.time_since_epoch().count());
+#endif
 }
 
 bool DiskBuildFiles::Read(std::string_view path, std::string& bytes) {

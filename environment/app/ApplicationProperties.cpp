@@ -58,6 +58,10 @@ void QuillonApplication::CreatePropertiesWindow() {
             object = QuilComPtr<IDispatch>(CreatePropertySetFace(document->Lifeline(), set.Id()));
         return object;
     };
+    // The builder fills the lists of the properties it types through the list itself.
+    host.valueListObject = [this](ValueListEditor&) {
+        return QuilComPtr<IDispatch>(CreateValueListFace(properties_->ListEditor()));
+    };
     host.controlHelp = [this](corvane::DesignSurface& surface, const corvane::PropertySet& set, const std::string& name) {
         if (frmDocForm* document = FormOfSurface(surface)) document->GetControlHelp(set, name);
     };

@@ -52,6 +52,10 @@ IQuilProject* CreateProjectFace(clsProject& project, ProjectSelection selection)
 IDispatch* CreateProjectFileFace(clsProject& project, const std::wstring& path);
 // The full path of a file face an add-in passes back; empty for anything else.
 std::wstring ProjectFileFacePath(IDispatch* file);
+// A drop-down list's entries as add-ins fill them; once the list's window has gone, calls
+// answer an error.
+IQuilValueList* CreateValueListFace(HWND list);
+
 // The class face of a class the project declares (header first, then source); none when no
 // file holds it.
 QuilComPtr<IDispatch> FindClassObject(IQuilProject* project, const std::wstring& className);

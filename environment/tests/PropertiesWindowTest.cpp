@@ -11,6 +11,7 @@
 
 #include "DesignSurface.h"
 #include "base/Utf8.h"
+#include "automation/EnvironmentFaces.h"
 #include "properties/frmPropertiesEx.h"
 
 namespace {
@@ -610,4 +611,22 @@ TEST_F(PropertiesWindowTest, ASurfaceThatWentAwayIsDropped) {
     properties->FlushUpdate();
     EXPECT_EQ(properties->Target(), nullptr);
     EXPECT_EQ(properties->Grid().TotalCount(), 0);
+}
+
+TEST(ValueListFace, FillsTheListAnAddInIsHandedAndFailsOnceItIsGone) {
+    HWND list = CreateWindowExW(0, L"COMBOBOX", L"", CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(list);
+    QuilComPtr<IQuilValueList> face(CreateValueListFace(list));
+    ASSERT_EQ(face->AddItem(QuilBstr(L"<none>").Get()), S_OK);
+    ASSERT_EQ(face->AddItem(QuilBstr(L"app.ico - 1").Get()), S_OK);
+    long count = 0;
+    ASSERT_EQ(face->get_ListCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    BSTR text = nullptr;
+    ASSERT_EQ(face->get_List(1, &text), S_OK);
+    EXPECT_EQ(std::wstring(text), L"app.ico - 1");
+    SysFreeString(text);
+    EXPECT_TRUE(FAILED(face->get_List(5, &text)));
+    DestroyWindow(list);
+    EXPECT_TRUE(FAILED(face->AddItem(QuilBstr(L"late").Get())));
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "BuilderTestSupport.h"
+#include "DiskBuildFiles.h"
 #include "ToolHost.h"
 #include "ToolProcesses.h"
 
@@ -74,4 +75,17 @@ TEST(ToolProcesses, WindowsToolsRunWithAPipe) {
     EXPECT_EQ(tools.Run("no-such-program-here.exe", missing.Sink(), stop), ProcessSeam::kNotStarted);
     ASSERT_EQ(missing.lines.size(), 1u);
     EXPECT_EQ(missing.lines[0].substr(0, 28), "The tool cannot be started (");
+}
+
+TEST(DiskFiles, ASourceSavedJustAfterItsObjectIsNewer) {
+    // Builds and saves follow each other within a second; whole-second times would tie.
+    const std::filesystem::path folder = FreshFolder(L"disk_times");
+    DiskBuildFiles files(folder, nullptr);
+    ASSERT_TRUE(files.Write("main.o", "object"));
+    Sleep(30);
+    ASSERT_TRUE(files.Write("main.cpp", "int main() {}\n"));
+    const std::optional<std::int64_t> object = files.Modified("main.o"), source = files.Modified("main.cpp");
+    ASSERT_TRUE(object && source);
+    EXPECT_GT(*source, *object);
+    EXPECT_FALSE(files.Modified("missing.cpp"));
 }
