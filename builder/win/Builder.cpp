@@ -10,7 +10,7 @@ namespace {
 
 constexpr wchar_t kSeparator[] = L"-QuilBuilder";
 
-enum PictureIndex { kPresentationPicture, kBuildPicture, kRunPicture, kStopPicture };
+enum PictureIndex { kPresentationPicture, kBuildPicture, kRebuildPicture, kRunPicture, kStopPicture };
 
 struct MenuCommandEntry {
     const wchar_t* caption;
@@ -174,6 +174,15 @@ IPictureDisp* Builder::Picture(int which) {
             Shape(dc, RGB(200, 110, 40), {{5, 2}, {11, 2}, {11, 7}, {5, 7}});
         });
         break;
+    case kRebuildPicture:
+        // The build's bricks with a second row: everything made again.
+        picture = DrawPicture(16, [](HDC dc, int size) {
+            Fill(dc, RECT{0, 0, size, size}, GetSysColor(COLOR_BTNFACE));
+            Shape(dc, RGB(200, 110, 40), {{1, 9}, {14, 9}, {14, 14}, {1, 14}});
+            Shape(dc, RGB(200, 110, 40), {{3, 4}, {12, 4}, {12, 8}, {3, 8}});
+            Shape(dc, RGB(150, 70, 20), {{6, 0}, {10, 0}, {10, 3}, {6, 3}});
+        });
+        break;
     case kRunPicture:
         picture = DrawPicture(16, [](HDC dc, int size) {
             Fill(dc, RECT{0, 0, size, size}, GetSysColor(COLOR_BTNFACE));
@@ -221,6 +230,7 @@ void Builder::AddCommands() {
     }
     VARIANT_BOOL added = VARIANT_FALSE;
     menus->AddToolbarButton(QuilBstr(kBuildButton).Get(), Picture(kBuildPicture), QuilBstr(L"Build").Get(), &added);
+    menus->AddToolbarButton(QuilBstr(kRebuildButton).Get(), Picture(kRebuildPicture), QuilBstr(L"Rebuild").Get(), &added);
     menus->AddToolbarButton(QuilBstr(kRunButton).Get(), Picture(kRunPicture), QuilBstr(L"Run").Get(), &added);
     menus->AddToolbarButton(QuilBstr(kStopButton).Get(), Picture(kStopPicture), QuilBstr(L"Stop").Get(), &added);
     commandsAdded_ = true;
@@ -232,7 +242,7 @@ void Builder::RemoveCommands() {
     QuilComPtr<IQuilMenuHandler> menus;
     if (FAILED(documents_->GetMenuHandler(menus.Put())) || !menus) return;
     for (const MenuCommandEntry& entry : kMenuCommands) menus->DeleteMenu(QuilBstr(entry.caption).Get(), 2, kBuilderId);
-    for (const wchar_t* button : {kBuildButton, kRunButton, kStopButton}) menus->RemoveToolbarButton(QuilBstr(button).Get());
+    for (const wchar_t* button : {kBuildButton, kRebuildButton, kRunButton, kStopButton}) menus->RemoveToolbarButton(QuilBstr(button).Get());
 }
 
 HWND Builder::Owner() const {

@@ -36,6 +36,7 @@ inline constexpr wchar_t kRunCommand[] = L"Run";
 inline constexpr wchar_t kStopCommand[] = L"Stop";
 inline constexpr wchar_t kMenuEditorCommand[] = L"Edit form menu...";
 inline constexpr wchar_t kBuildButton[] = L"QuilBuilder.Build";
+inline constexpr wchar_t kRebuildButton[] = L"QuilBuilder.Rebuild";
 inline constexpr wchar_t kRunButton[] = L"QuilBuilder.Run";
 inline constexpr wchar_t kStopButton[] = L"QuilBuilder.Stop";
 
@@ -122,7 +123,7 @@ private:
     std::wstring lastBuild_;
     std::optional<BuildOutcome> lastOutcome_;
     std::filesystem::path programFolder_;
-    QuilComPtr<IPictureDisp> pictures_[4];
+    QuilComPtr<IPictureDisp> pictures_[5];  // by PictureIndex
 };
 
 }  // namespace quil::builder::win

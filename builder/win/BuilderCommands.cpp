@@ -40,7 +40,7 @@ bool Builder::CommandEnabled(const std::wstring& command) const {
 void Builder::RunCommand(const std::wstring& command) {
     if (command == kBuildCommand || command == kBuildButton) {
         StartBuild(OpenProject(), BuildMode::Build, false);
-    } else if (command == kRebuildCommand) {
+    } else if (command == kRebuildCommand || command == kRebuildButton) {
         StartBuild(OpenProject(), BuildMode::Rebuild, false);
     } else if (command == kRunCommand || command == kRunButton) {
         if (!session_->ProgramRunning()) StartBuild(OpenProject(), BuildMode::Build, true);

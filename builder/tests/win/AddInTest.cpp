@@ -73,7 +73,7 @@ TEST_F(BuilderTest, ConnectingAddsItsCommandsAndDisconnectingRemovesThem) {
               (std::vector<std::wstring>{L"-QuilBuilder:2:0", L"Build:2:0", L"Rebuild:2:0", L"Run:2:0", L"Stop:2:0",
                                          L"Edit form menu...:2:0"}));
     EXPECT_EQ(documents->menus->buttons,
-              (std::vector<std::wstring>{L"QuilBuilder.Build", L"QuilBuilder.Run", L"QuilBuilder.Stop"}));
+              (std::vector<std::wstring>{L"QuilBuilder.Build", L"QuilBuilder.Rebuild", L"QuilBuilder.Run", L"QuilBuilder.Stop"}));
     EXPECT_EQ(documents->menus->helpTexts[L"Build"], L"Compiles and links what changed since the last build");
     Event(251);
     EXPECT_TRUE(documents->menus->menus.empty());
