@@ -12,7 +12,9 @@ bool BuilderRegistered() {
     return SUCCEEDED(CLSIDFromProgID(kDefaultAddIn, &clsid));
 }
 
-bool RegisterServer(const std::wstring& path) {
+}  // namespace
+
+bool RegisterServerDll(const std::wstring& path) {
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) return false;
@@ -23,13 +25,11 @@ bool RegisterServer(const std::wstring& path) {
     return registered;
 }
 
-}  // namespace
-
 bool RegisterBundledBuilder(const std::wstring& programFolder) {
     if (BuilderRegistered()) return true;
     for (const wchar_t* place : {L"\\QuilBuilder.dll", L"\\..\\builder\\QuilBuilder.dll"}) {
         const std::wstring path = programFolder + place;
-        if (RegisterServer(path)) {
+        if (RegisterServerDll(path)) {
             LogEvent(L"The project builder was registered from " + path, EventType::Information);
             return BuilderRegistered();
         }

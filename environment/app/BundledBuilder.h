@@ -5,5 +5,8 @@
 
 #include <string>
 
+// Loads an in-process COM server and asks it to register itself; true when it did.
+bool RegisterServerDll(const std::wstring& path);
+
 // True when the builder's ProgID is registered afterwards.
 bool RegisterBundledBuilder(const std::wstring& programFolder);

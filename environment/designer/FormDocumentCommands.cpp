@@ -2,6 +2,7 @@
 // events.
 #include <algorithm>
 
+#include "base/WaitCursor.h"
 #include "base/CommandLine.h"
 #include "base/MenuModel.h"
 #include "base/Prompter.h"
@@ -12,17 +13,6 @@
 #include "designer/frmSelectClass.h"
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 int NumberOf(const std::string& text) {
     try {

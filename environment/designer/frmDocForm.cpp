@@ -284,18 +284,15 @@ void frmDocForm::LayoutDocument() {
 
 void frmDocForm::ZoomPlus() {
     if (!surface_ || surface_->Zoom() > 3) return;
-    const int zoom = surface_->Zoom() * 2;
-    surface_->SetGridSizeX(gridX_ * zoom);
-    surface_->SetGridSizeY(gridY_ * zoom);
-    surface_->SetZoom(zoom);
-    corvane::PropertySet form = surface_->FormProperties();
-    SizeContainer(FormPixels(form.GetPropertyText("(Width)")) * zoom, FormPixels(form.GetPropertyText("(Height)")) * zoom);
-    InvalidateRect(container_, nullptr, TRUE);
+    SetZoom(surface_->Zoom() * 2);
 }
 
 void frmDocForm::ZoomMinus() {
     if (!surface_ || surface_->Zoom() <= 1) return;
-    const int zoom = std::max(1, surface_->Zoom() / 2);
+    SetZoom(std::max(1, surface_->Zoom() / 2));
+}
+
+void frmDocForm::SetZoom(int zoom) {
     surface_->SetGridSizeX(gridX_ * zoom);
     surface_->SetGridSizeY(gridY_ * zoom);
     surface_->SetZoom(zoom);

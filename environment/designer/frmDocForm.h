@@ -72,6 +72,8 @@ private:
     // The document became the active one (the first time: it starts clean, nothing selected).
     void OnActivated();
     void EndSizeStep();
+    // The surface, its grid and the frame at a zoom of 1, 2 or 4.
+    void SetZoom(int zoom);
     void CreateToolbar();
     void WireSurface();
     void LayoutContainer();

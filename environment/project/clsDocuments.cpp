@@ -6,6 +6,7 @@
 
 #include "editor/frmSearch.h"
 #include "project/DocumentRules.h"
+#include "base/WaitCursor.h"
 #include "base/CommandLine.h"
 #include "base/CommonDialog.h"
 #include "base/ErrorReporter.h"
@@ -142,18 +143,6 @@ public:
 
 private:
     frmDocument* document_;
-};
-
-// The pointer shown while a document loads, put back however the load ends.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
 };
 
 }  // namespace

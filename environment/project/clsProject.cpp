@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "FileSeam.h"
+#include "base/WaitCursor.h"
 #include "base/CommandLine.h"
 #include "base/CommonDialog.h"
 #include "base/PrivateIni.h"
@@ -30,17 +31,6 @@ bool EndsWithQcp(const std::wstring& path) {
 RecentFileList RecentProjects() {
     return RecentFileList(PrivateIni::InProgramFolder(L"recent_files.ini"), clsProject::kRecentSection);
 }
-
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 // The long form of a path whose last element may be a short 8.3 name; empty when the
 // file does not exist.

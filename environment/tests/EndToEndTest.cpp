@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/BundledBuilder.h"
 #include "designer/clsForms.h"
 #include "designer/clsToolbox.h"
 #include "designer/frmDocForm.h"
@@ -79,17 +80,6 @@ HWND MainWindowOf(DWORD process) {
     return found.window;
 }
 
-bool RegisterBuilder() {
-    const std::wstring path = WindowsPath(QUIL_BUILDER_DLL);
-    HMODULE module = LoadLibraryW(path.c_str());
-    if (!module) return false;
-    using Register = HRESULT(STDAPICALLTYPE*)();
-    const auto registerServer = reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    const bool registered = registerServer && SUCCEEDED(registerServer());
-    FreeLibrary(module);
-    return registered;
-}
-
 void RemoveFolder(const std::filesystem::path& folder) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -98,7 +88,7 @@ void RemoveFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 TEST_F(ShellTest, NewProjectDrawBindWriteBuildRunAndClick) {
-    ASSERT_TRUE(RegisterBuilder());
+    ASSERT_TRUE(RegisterServerDll(WindowsPath(QUIL_BUILDER_DLL)));
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::filesystem::path folder = std::filesystem::path(temp) / L"QuillonEndToEnd";
