@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuilGauge.h"
 #include "quil/QuilDispatchDriver.h"
 
 namespace {
@@ -17,6 +18,7 @@ public:
         WORD flags = 0;
         std::vector<VARTYPE> types;      // as they arrive: the last argument first
         std::vector<std::wstring> texts; // each argument as text
+        std::vector<const void*> pointers;  // what each argument refers to, if anything
         std::vector<DISPID> named;
     };
     std::vector<Call> calls;
@@ -50,6 +52,10 @@ public:
         for (UINT i = 0; i < params->cArgs; ++i) {
             VARIANTARG& arg = params->rgvarg[i];
             call.types.push_back(V_VT(&arg));
+            call.pointers.push_back((V_VT(&arg) & (VT_BYREF | VT_ARRAY)) || V_VT(&arg) == VT_DISPATCH ||
+                                            V_VT(&arg) == VT_UNKNOWN
+                                        ? V_BYREF(&arg)
+                                        : nullptr);
             VARIANT text;
             VariantInit(&text);
             const VARIANT* source = V_VT(&arg) == (VT_BYREF | VT_VARIANT) ? V_VARIANTREF(&arg) : &arg;
@@ -57,7 +63,7 @@ public:
                 call.texts.push_back(std::to_wstring(*V_BOOLREF(&arg)));
                 *V_BOOLREF(&arg) = VARIANT_FALSE;  // the object changes it
             } else if (SUCCEEDED(VariantChangeType(&text, const_cast<VARIANT*>(source), 0, VT_BSTR))) {
-                call.texts.push_back(V_BSTR(&text));
+                call.texts.push_back(std::wstring(V_BSTR(&text), SysStringLen(V_BSTR(&text))));
             } else {
                 call.texts.push_back(L"?");
             }
@@ -198,4 +204,199 @@ TEST_F(DispatchDriver, MismatchedDescriptionsCallNothing) {
     EXPECT_EQ(empty.GetLastResult(), E_FAIL);
     EXPECT_FALSE(empty.CreateObject("No.Such.Class"));
     EXPECT_EQ(empty.m_pDispatch, nullptr);
+}
+
+namespace {
+
+// An object that counts its references, to see who takes and gives back which.
+class Counted final : public IDispatch {
+public:
+    LONG references = 1;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return S_OK;
+    }
+};
+
+SAFEARRAY* ArrayOf(VARTYPE type, ULONG count) {
+    SAFEARRAYBOUND bound{count, 0};
+    return SafeArrayCreate(type, 1, &bound);
+}
+
+}  // namespace
+
+TEST_F(DispatchDriver, AVariantPointerGoesByReference) {
+    VARIANT value;
+    VariantInit(&value);
+    V_VT(&value) = VT_I4;
+    V_I4(&value) = 5;
+    VARIANT* pointer = &value;
+    driver.Call<void>(9, pointer);                                            // typed
+    driver.InvokeHelper(9, DISPATCH_METHOD, VT_EMPTY, nullptr, "\xfc", pointer);  // code 124 + by reference
+    ASSERT_EQ(object.calls.size(), 2u);
+    for (const Recorder::Call& call : object.calls) {
+        EXPECT_EQ(call.types, (std::vector<VARTYPE>{VT_BYREF | VT_VARIANT}));
+        EXPECT_EQ(call.pointers[0], &value);  // the caller's own variant, not a copy
+        EXPECT_EQ(call.texts[0], L"5");
+    }
+    EXPECT_EQ(driver.GetLastResult(), S_OK);
+}
+
+TEST_F(DispatchDriver, SafeArraysTravelAsArraysOfTheirOwnElementType) {
+    const VARTYPE elements[] = {VT_UI1, VT_I2, VT_I4, VT_R8, VT_BSTR, VT_DISPATCH, VT_UNKNOWN, VT_VARIANT, VT_BOOL};
+    for (VARTYPE element : elements) {
+        SAFEARRAY* array = ArrayOf(element, 3);
+        ASSERT_TRUE(array);
+        object.calls.clear();
+        driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x1b", array);          // code 27
+        driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x9b", &array);         // by reference
+        driver.Call<void>(1, array);                                                    // typed, both ways
+        driver.Call<void>(1, &array);
+        ASSERT_EQ(object.calls.size(), 4u) << element;
+        const VARTYPE byValue = static_cast<VARTYPE>(VT_ARRAY | element);
+        const VARTYPE byReference = static_cast<VARTYPE>(VT_BYREF | VT_ARRAY | element);
+        for (int i : {0, 2}) {
+            EXPECT_EQ(object.calls[i].types, std::vector<VARTYPE>{byValue}) << element;
+            EXPECT_EQ(object.calls[i].pointers[0], array);
+        }
+        for (int i : {1, 3}) {
+            EXPECT_EQ(object.calls[i].types, std::vector<VARTYPE>{byReference}) << element;
+            EXPECT_EQ(object.calls[i].pointers[0], &array);
+        }
+        SafeArrayDestroy(array);
+    }
+
+    // No array: nothing to misread, an array of variants. An array that cannot say what
+    // it holds is refused, not guessed at.
+    object.calls.clear();
+    SAFEARRAY* none = nullptr;
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x1b\x9b", none, &none);
+    ASSERT_EQ(object.calls.size(), 1u);
+    EXPECT_EQ(object.calls[0].types, (std::vector<VARTYPE>{VT_BYREF | VT_ARRAY | VT_VARIANT, VT_ARRAY | VT_VARIANT}));
+    SAFEARRAY* untyped = nullptr;
+    ASSERT_EQ(SafeArrayAllocDescriptor(1, &untyped), S_OK);
+    untyped->cbElements = 4;
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x1b", untyped);
+    EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x9b", &untyped);
+    EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
+    EXPECT_EQ(object.calls.size(), 1u);
+    SafeArrayDestroyDescriptor(untyped);
+}
+
+TEST_F(DispatchDriver, StringsKeepTheirWholeLength) {
+    BSTR withNul = SysAllocStringLen(L"a\0b", 3);
+    const wchar_t* plain = L"plain";
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x08\x08\x08", withNul, plain, L"literal");
+    driver.Call<void>(1, withNul);
+    SysFreeString(withNul);
+    ASSERT_EQ(object.calls.size(), 2u);
+    using namespace std::string_literals;
+    EXPECT_EQ(object.calls[0].texts, (std::vector<std::wstring>{L"literal", L"plain", L"a\0b"s}));
+    EXPECT_EQ(object.calls[1].texts, (std::vector<std::wstring>{L"a\0b"s}));
+}
+
+TEST_F(DispatchDriver, InterfacePointersTravelAsTheyAre) {
+    Counted other;
+    IDispatch* dispatch = &other;
+    IUnknown* unknown = &other;
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x09\x0d", dispatch, unknown);  // codes 9 and 13
+    driver.Call<void>(1, dispatch, unknown);
+    ASSERT_EQ(object.calls.size(), 2u);
+    for (const Recorder::Call& call : object.calls) {
+        EXPECT_EQ(call.types, (std::vector<VARTYPE>{VT_UNKNOWN, VT_DISPATCH}));
+        EXPECT_EQ(call.pointers, (std::vector<const void*>{unknown, dispatch}));
+    }
+    EXPECT_EQ(other.references, 1);  // the call borrowed them
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x09", nullptr);  // none is an argument too
+    EXPECT_EQ(object.calls.back().types, (std::vector<VARTYPE>{VT_DISPATCH}));
+}
+
+TEST_F(DispatchDriver, AVariantResultGivesBackWhatTheCallersVariantHeld) {
+    Counted held;
+    VARIANT result;
+    VariantInit(&result);
+    V_VT(&result) = VT_DISPATCH;
+    V_DISPATCH(&result) = &held;
+    held.AddRef();  // the variant's reference
+    V_VT(&object.next) = VT_I4;
+    V_I4(&object.next) = 12;
+    driver.GetProperty(1, VT_VARIANT, &result);
+    EXPECT_EQ(held.references, 1);  // released, not overwritten and leaked
+    EXPECT_EQ(V_VT(&result), VT_I4);
+    EXPECT_EQ(V_I4(&result), 12);
+    VariantClear(&result);
+}
+
+TEST(DispatchDriverReferences, TheAddReferenceFlagSaysWhetherTheCallerKeepsItsOwn) {
+    struct Case {
+        const char* name;
+        bool addReference;
+        bool byConstructor;
+        LONG whileAttached;  // the caller's reference included
+        LONG afterwards;
+    };
+    const Case cases[] = {
+        {"constructor, extra reference", true, true, 2, 1},
+        {"constructor, adopting", false, true, 1, 0},
+        {"attach, extra reference", true, false, 2, 1},
+        {"attach, adopting", false, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Counted object;  // one reference: the caller's
+        {
+            QuilDispatchDriver driver(c.byConstructor ? &object : nullptr, c.addReference);
+            if (!c.byConstructor) {
+                driver.m_bAddRef = c.addReference;
+                EXPECT_TRUE(driver.Attach(&object)) << c.name;
+            }
+            EXPECT_EQ(driver.m_pDispatch, &object) << c.name;
+            EXPECT_EQ(object.references, c.whileAttached) << c.name;
+        }
+        EXPECT_EQ(object.references, c.afterwards) << c.name;
+    }
+}
+
+TEST(DispatchDriverCreate, CreatesFromAClassIdentifierText) {
+    DWORD cookie = 0;
+    ASSERT_EQ(QuilGauge::RegisterClassObject(&cookie), S_OK);
+    struct Case {
+        const char* text;
+        bool created;
+    };
+    const Case cases[] = {
+        {"{6C1E5A10-3B1F-4C2B-9A51-1A0F00C0A004}", true},
+        {"{6c1e5a10-3b1f-4c2b-9a51-1a0f00c0a004}", true},   // any case
+        {"{6C1E5A10-3B1F-4C2B-9A51-1A0F00C0A0}", false},     // cut short
+        {"{00000000-0000-0000-0000-0000000000AB}", false},   // nobody serves it
+        {"{", false},
+    };
+    for (const Case& c : cases) {
+        QuilDispatchDriver driver;
+        EXPECT_EQ(driver.CreateObject(c.text), c.created) << c.text;
+        EXPECT_EQ(driver.m_pDispatch != nullptr, c.created) << c.text;
+        if (!c.created) {
+            EXPECT_TRUE(FAILED(driver.GetLastResult())) << c.text;
+            continue;
+        }
+        driver.Put(2, 30L);
+        EXPECT_EQ(driver.Get<long>(2), 30) << c.text;  // a working object behind it
+    }
+    CoRevokeClassObject(cookie);
 }

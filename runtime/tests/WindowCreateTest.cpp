@@ -94,7 +94,8 @@ TEST(WindowCreate, StyleBitsVisibilityEnablingColoursAndFonts) {
     EXPECT_EQ(form.cmdOK.GetTabWord(0xFFFFFFFFu), 3u | kQuilTabStop | kQuilTabDefault);
     EXPECT_EQ(form.cmdCancel.GetTabWord(0xFFFFFFFFu), 3u | kQuilTabStop | kQuilTabCancel);
     EXPECT_EQ(form.rbTwo.GetTabWord(0xFFFFFFFFu), 6u);
-    EXPECT_EQ(form.lblName.GetTabWord(0xFFFFFFFFu), kQuilNoTabIndex);
+    EXPECT_EQ(form.lblName.GetTabWord(0xFFFFFFFFu), 0u);    // a label's index, for its mnemonic; no stop
+    EXPECT_EQ(form.lblColour.GetTabWord(0xFFFFFFFFu), 9u);
     EXPECT_EQ(form.fraGroup.GetTabWord(0xFFFFFFFFu), kQuilNoTabIndex);
     // Values and list state.
     EXPECT_TRUE(form.rbOne.GetCheck());
@@ -150,7 +151,7 @@ TEST(WindowCreate, DestroyAndCreateAgain) {
     EXPECT_EQ(form.GetMemberCount(), 0);
     ASSERT_TRUE(form.CreateFromDescription(nullptr, "frmKinds"));
     EXPECT_TRUE(IsWindow(form.txtName.m_hWnd));
-    EXPECT_EQ(form.GetMemberCount(), 19);
+    EXPECT_EQ(form.GetMemberCount(), 20);
 }
 
 TEST(WindowCreate, AutoDeleteFreesTheObjectWithItsWindow) {

@@ -83,8 +83,12 @@ TEST_F(WindowNavigation, EnterAndEscapeClickTheDefaultAndCancelButtons) {
 }
 
 TEST_F(WindowNavigation, AltMnemonicsFocusTheirControlOrTheOneAfterALabel) {
-    SetFocus(form.cbColour.m_hWnd);
-    MSG alt = KeyMessage(GetFocus(), WM_SYSCHAR, 'n', 1 << 29);
+    SetFocus(form.chkAgree.m_hWnd);
+    // "&Colour:" (tab index 9) leads to cbColour (10), not to the first control in tab order.
+    MSG alt = KeyMessage(GetFocus(), WM_SYSCHAR, 'c', 1 << 29);
+    EXPECT_TRUE(QuilPreTranslateKeyboard(&alt));
+    EXPECT_EQ(GetFocus(), form.cbColour.m_hWnd);
+    alt = KeyMessage(GetFocus(), WM_SYSCHAR, 'n', 1 << 29);
     EXPECT_TRUE(QuilPreTranslateKeyboard(&alt));
     EXPECT_EQ(GetFocus(), form.txtName.m_hWnd);  // "&Name:" is a label: the next control
     alt = KeyMessage(GetFocus(), WM_SYSCHAR, 'A', 1 << 29);
@@ -117,4 +121,55 @@ TEST(WindowNavigationPlain, EnterWithoutADefaultButtonReachesTheFocusedControl) 
 TEST_F(WindowNavigation, ActivationFocusesTheFirstControlInTabOrder) {
     SetFocus(form.m_hWnd);
     EXPECT_EQ(GetFocus(), form.txtName.m_hWnd);
+}
+
+namespace {
+
+// Another top-level window to switch to and back from, as the user does with the mouse.
+struct OtherWindow {
+    OtherWindow() {
+        window = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200, 100, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    ~OtherWindow() { DestroyWindow(window); }
+    HWND window;
+};
+
+}  // namespace
+
+TEST_F(WindowNavigation, ActivatedAgainTheFocusReturnsWhereTheUserLeftIt) {
+    struct Case {
+        const char* name;
+        void (*whileAway)(KindsForm&);
+    };
+    static const Case cases[] = {
+        {"nothing changed", [](KindsForm&) {}},
+        {"control disabled meanwhile", [](KindsForm& f) { EnableWindow(f.cbColour.m_hWnd, FALSE); }},
+        {"control hidden meanwhile", [](KindsForm& f) { f.cbColour.SetVisible(FALSE); }},
+    };
+    for (const Case& c : cases) {
+        EnableWindow(form.cbColour.m_hWnd, TRUE);
+        form.cbColour.SetVisible(TRUE);
+        SetActiveWindow(form.m_hWnd);
+        SetFocus(form.cbColour.m_hWnd);
+        {
+            OtherWindow other;
+            SetActiveWindow(other.window);
+            PumpMessages();
+            ASSERT_NE(GetFocus(), form.cbColour.m_hWnd) << c.name;
+            c.whileAway(form);
+            SetActiveWindow(form.m_hWnd);
+            PumpMessages();
+        }
+        const bool stillThere = IsWindowEnabled(form.cbColour.m_hWnd) && IsWindowVisible(form.cbColour.m_hWnd);
+        // Where the user was, or the first control in tab order when that one cannot take it.
+        EXPECT_EQ(GetFocus(), stillThere ? form.cbColour.m_hWnd : form.txtName.m_hWnd) << c.name;
+    }
+}
+
+TEST_F(WindowNavigation, TabFromARememberedControlStartsWhereTheFocusIs) {
+    SetFocus(form.cbColour.m_hWnd);
+    SetFocus(form.cmdOK.m_hWnd);  // cbColour is no longer where the focus is
+    EXPECT_TRUE(Press(VK_TAB));
+    EXPECT_EQ(GetFocus(), form.cmdCancel.m_hWnd);
 }

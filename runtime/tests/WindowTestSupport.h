@@ -47,6 +47,7 @@ public:
     QuilHScroll hsbLevel;
     QuilFrame fraGroup;
     QuilLabel lblLeft, lblCenter, lblRight, lblHidden;
+    QuilLabel lblColour;  // "&Colour:", tab index 9, just before cbColour
 
     std::vector<std::string> log;
     bool loaded = false;
@@ -71,6 +72,7 @@ public:
         AddControl(&lblCenter, "Label", "lblCenter");
         AddControl(&lblRight, "Label", "lblRight");
         AddControl(&lblHidden, "Label", "lblHidden");
+        AddControl(&lblColour, "Label", "lblColour");
         SetEventTable(kEvents);
         SetShapeTable(kShapes);
         return QuilWindow::PreCreateWindow(params);

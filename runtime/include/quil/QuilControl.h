@@ -32,6 +32,11 @@ enum QuilEventId : LONG {
     kQuilEventMouseElsewhere = -3,
 };
 
+// The first character of m_tag on a control that holds what the record holds.
+inline constexpr char TAG_CLEAR = '\0';
+// A mark a change handler may set instead: the control was edited since.
+inline constexpr char TAG_CHANGED = '*';
+
 // Misc status bits of native controls.
 inline constexpr DWORD kQuilCanFocus = 0x80000;
 inline constexpr DWORD kQuilActsLikeButton = 0x1000;
@@ -92,7 +97,7 @@ public:
     const char* GetName() const { return name_.c_str(); }
     void SetKind(const char* kind) { kind_ = kind; }
     const char* GetKind() const { return kind_.c_str(); }
-    const char* GetTag() const { return tag_; }
+    const char* GetTag() const { return m_tag; }
     int GetControlId() const { return controlId_; }
     void SetControlId(int id) { controlId_ = id; }
     const RECT& GetRect() const { return rect_; }
@@ -105,6 +110,10 @@ public:
     IFont* GetFont() const { return font_.Get(); }
 
     HWND m_hWnd = nullptr;
+    // "Tag", at most 31 characters. Generated database forms use its first character as
+    // a changed-since-read mark: TAG_CLEAR after a record is shown, something else once
+    // the user edits the control.
+    char m_tag[32] = {};
 
 protected:
     // The form's colours, then "Font", "BackColor" and "ForeColor" of the block, and the
@@ -126,7 +135,6 @@ protected:
 
     RECT rect_{};
     QuilEventSource events_;
-    char tag_[32] = {};
     DWORD style_ = 0;
     DWORD exStyle_ = 0;
     DWORD miscStatus_ = kQuilCanFocus;

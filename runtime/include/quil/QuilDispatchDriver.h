@@ -46,7 +46,9 @@ public:
 
 // One argument of a call, with what kind of C++ value it is.
 struct QuilDispatchArg {
-    enum class Kind { Integer, Real, Text, WideText, Interface, VariantValue, VariantPointer, Pointer };
+    // Bstr: a BSTR (wchar_t*), whose stored length counts, embedded NULs included;
+    // WideText: a const wchar_t* or a wide array, measured up to its NUL.
+    enum class Kind { Integer, Real, Text, WideText, Bstr, Interface, VariantValue, VariantPointer, Pointer };
     Kind kind;
     union {
         long long integer;
@@ -68,6 +70,9 @@ struct QuilDispatchArg {
             real = static_cast<double>(value);
         } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
             kind = Kind::Text;
+            pointer = value;
+        } else if constexpr (std::is_same_v<T, BSTR>) {
+            kind = Kind::Bstr;
             pointer = value;
         } else if constexpr (std::is_same_v<V, BSTR> || std::is_same_v<V, const wchar_t*>) {
             kind = Kind::WideText;
@@ -93,6 +98,7 @@ struct QuilDispatchArg {
 class QuilDispatchDriver {
 public:
     QuilDispatchDriver() = default;
+    // Attaches to dispatch with m_bAddRef set to addReference (see there).
     explicit QuilDispatchDriver(IDispatch* dispatch, bool addReference = true);
     ~QuilDispatchDriver();
     QuilDispatchDriver(const QuilDispatchDriver&) = delete;
@@ -100,13 +106,18 @@ public:
 
     // From "{...}" or a ProgID, in-process or local server, put into the running state.
     bool CreateObject(const char* classText);
-    // Queries the object for IDispatch; what was held before is released first.
+    // Queries the object for IDispatch; what was held before is released first. With
+    // m_bAddRef set the driver takes a reference of its own and the caller keeps its own;
+    // with it clear the driver takes over the caller's reference to object.
     bool Attach(IUnknown* object);
     void Release();
 
     // The call itself. Arguments follow the description; with a leading "~" the first
     // argument is the count of the variant array that code 125 passes. A description that
-    // does not match the arguments sets E_INVALIDARG and calls nothing.
+    // does not match the arguments sets E_INVALIDARG and calls nothing. A safe array
+    // (code 27, by value or by reference) travels as an array of its own element type; one
+    // whose element type cannot be told is refused the same way. A VT_VARIANT result
+    // replaces the caller's variant, which is cleared first (so it must be initialised).
     void InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType, void* result, const char* description,
                        const QuilDispatchArg* args, int count);
 
@@ -144,6 +155,11 @@ public:
 
     HRESULT m_lastResult = S_OK;
     IDispatch* m_pDispatch = nullptr;
+    // When set, attaching takes an extra reference, so the caller's own stays the caller's;
+    // when clear, attaching adopts the reference the caller hands over (for an object a
+    // call just returned). Either way the driver gives back one reference when it lets go,
+    // unless m_bAutoRelease is cleared. CreateObject's object is always the driver's.
+    bool m_bAddRef = true;
     bool m_bAutoRelease = true;
 
 private:
@@ -164,6 +180,7 @@ private:
         else if constexpr (std::is_same_v<V, VARIANT>) return kQuilArgVariant;
         else if constexpr (std::is_same_v<V, CY*>) return kQuilArgCY;
         else if constexpr (std::is_same_v<V, SAFEARRAY*>) return kQuilArgArray;
+        else if constexpr (std::is_same_v<V, SAFEARRAY**>) return kQuilArgArray | kQuilByRef;
         else if constexpr (std::is_same_v<V, short*>) return kQuilArgI2 | kQuilByRef;
         else if constexpr (std::is_same_v<V, long*> || std::is_same_v<V, int*>) return kQuilArgI4 | kQuilByRef;
         else if constexpr (std::is_same_v<V, double*>) return kQuilArgR8 | kQuilByRef;

@@ -104,6 +104,8 @@ public:
     // memory as a designer's preview has them).
     BOOL CreateFromReader(HWND parent, QuilFormReader* reader);
     BOOL AddControl(QuilControl* control, const char* kind, const char* name);
+    // The form of the database form wizard's generated code: AddControl(txtName, "TextBox", "txtName").
+    BOOL AddControl(QuilControl& control, const char* kind, const char* name) { return AddControl(&control, kind, name); }
     void SetEventTable(const QuilEventEntry* table) { eventTable_ = table; }
     void DestroyWindow();
     void Center(HWND relativeTo = nullptr);
@@ -113,7 +115,9 @@ public:
     QuilControl* FindControlById(int id) const;
     int GetMemberCount() const { return memberCount_; }
 
-    // Windowless controls (labels, images, windowless ActiveX controls).
+    // The member that had the focus last: a windowless control (label, image, windowless
+    // ActiveX control) that holds it now, or the windowed control the user left, which gets
+    // it back when the form is activated again.
     void SetFocusedWindowless(QuilControl* control) { focusedWindowless_ = control; }
     QuilControl* GetFocusedWindowless() const { return focusedWindowless_; }
     void SetCapturedControl(QuilControl* control) { capturedControl_ = control; }
@@ -158,7 +162,7 @@ protected:
 
     COLORREF backColor_;
     COLORREF foreColor_;
-    HICON icon_ = nullptr;
+    QuilIcon icon_;  // the small icon from "Icon": loaded for this window, destroyed with it
     QuilComPtr<IPicture> picture_;
     QuilComPtr<IFont> font_;
     HFONT fontHandle_ = nullptr;

@@ -147,7 +147,7 @@ BOOL QuilActiveXHost::Load(const char* kind, int index, const RECT& rect, QuilFo
     tabWord_ = kQuilNoTabIndex;
     visible_ = true;
     if (reader) {
-        reader->GetText("Tag", tag_, sizeof tag_);
+        reader->GetText("Tag", m_tag, sizeof m_tag);
         if (!(miscStatus_ & OLEMISC_INVISIBLEATRUNTIME)) {
             const char* visible = reader->GetTextPtr("Visible");
             visible_ = !visible || visible[0] != '0';
@@ -173,11 +173,16 @@ BOOL QuilActiveXHost::Load(const char* kind, int index, const RECT& rect, QuilFo
     ApplyRects();
     object_->SetExtent(DVASPECT_CONTENT, &extent);
 
-    object_->DoVerb(visible_ ? OLEIVERB_INPLACEACTIVATE : OLEIVERB_HIDE, nullptr, static_cast<IOleClientSite*>(site_), 0,
-                    parent_->m_hWnd, &rect_);
+    // Active also while hidden: its window exists for code that reaches it, and showing it
+    // later needs no second activation. Hidden after activating, which may show it.
+    object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site_), 0, parent_->m_hWnd, &rect_);
     if (!windowless_ && inPlace_) {
         HWND window = nullptr;
         if (SUCCEEDED(inPlace_->GetWindow(&window))) m_hWnd = window;
+    }
+    if (!visible_) {
+        object_->DoVerb(OLEIVERB_HIDE, nullptr, static_cast<IOleClientSite*>(site_), 0, parent_->m_hWnd, &rect_);
+        if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
     }
     created_ = true;
     return TRUE;

@@ -25,15 +25,17 @@ bool IsBaseCode(unsigned code) { return (code >= 2 && code <= 13) || code == 17 
 
 // Which C++ value a code takes from the argument list.
 bool Accepts(unsigned code, Kind kind) {
-    if (code & kQuilByRef) return IsBaseCode(code & 0x7F) && (kind == Kind::Pointer || kind == Kind::WideText ||
-                                                              kind == Kind::VariantPointer || kind == Kind::Text);
+    if (code == (kQuilArgVariant | kQuilByRef)) return kind == Kind::VariantPointer;
+    if (code & kQuilByRef)
+        return IsBaseCode(code & 0x7F) && (kind == Kind::Pointer || kind == Kind::WideText || kind == Kind::Bstr ||
+                                           kind == Kind::VariantPointer || kind == Kind::Text);
     switch (code) {
     case kQuilArgI2: case kQuilArgI4: case kQuilArgError: case kQuilArgBool: case kQuilArgUI1:
         return kind == Kind::Integer;
     case kQuilArgR4: case kQuilArgR8: case kQuilArgDate:
         return kind == Kind::Real || kind == Kind::Integer;
     case kQuilArgCY: return kind == Kind::Pointer;
-    case kQuilArgBSTR: return kind == Kind::WideText;
+    case kQuilArgBSTR: return kind == Kind::WideText || kind == Kind::Bstr;
     case kQuilArgDispatch: case kQuilArgUnknown: return kind == Kind::Interface;
     case kQuilArgVariantRef: case kQuilArgVariant: return kind == Kind::VariantValue || kind == Kind::VariantPointer;
     case kQuilArgArray: return kind == Kind::Pointer;
@@ -49,6 +51,23 @@ double RealOf(const QuilDispatchArg& arg) {
 
 const VARIANT* VariantOf(const QuilDispatchArg& arg) { return static_cast<const VARIANT*>(arg.pointer); }
 
+// The variant type an array travels as: VT_ARRAY with its element type. A null array has
+// no elements to misread and goes as an array of variants.
+bool ArrayType(const SAFEARRAY* array, VARTYPE* type) {
+    VARTYPE element = VT_VARIANT;
+    if (array && FAILED(SafeArrayGetVartype(const_cast<SAFEARRAY*>(array), &element))) return false;
+    *type = static_cast<VARTYPE>(VT_ARRAY | element);
+    return true;
+}
+
+// A copy of the caller's string for the object: a BSTR keeps its stored length (embedded
+// NULs included), other wide texts end at their NUL.
+BSTR CopyOf(const QuilDispatchArg& arg) {
+    const auto* text = static_cast<const OLECHAR*>(arg.pointer);
+    if (arg.kind == Kind::Bstr && text) return SysAllocStringLen(text, SysStringLen(const_cast<BSTR>(text)));
+    return SysAllocString(text);
+}
+
 void StoreResult(VARIANT& value, VARTYPE type, void* result) {
     switch (type) {
     case VT_I2: *static_cast<short*>(result) = V_I2(&value); break;
@@ -62,7 +81,11 @@ void StoreResult(VARIANT& value, VARTYPE type, void* result) {
     case VT_DATE: *static_cast<DATE*>(result) = V_DATE(&value); break;
     case VT_CY: *static_cast<CY*>(result) = V_CY(&value); break;
     case VT_BOOL: *static_cast<int*>(result) = V_BOOL(&value) ? 1 : 0; break;
-    case VT_VARIANT: *static_cast<VARIANT*>(result) = value; break;
+    case VT_VARIANT:
+        // What the caller's variant held before is given back, not overwritten and lost.
+        VariantClear(static_cast<VARIANT*>(result));
+        *static_cast<VARIANT*>(result) = value;
+        break;
     case VT_UI1: *static_cast<BYTE*>(result) = V_UI1(&value); break;
     case kQuilResultText:
         *static_cast<QuilString*>(result) = Narrow(V_BSTR(&value));
@@ -74,8 +97,9 @@ void StoreResult(VARIANT& value, VARTYPE type, void* result) {
 
 }  // namespace
 
-QuilDispatchDriver::QuilDispatchDriver(IDispatch* dispatch, bool addReference) : m_pDispatch(dispatch) {
-    if (m_pDispatch && addReference) m_pDispatch->AddRef();
+QuilDispatchDriver::QuilDispatchDriver(IDispatch* dispatch, bool addReference)
+    : m_pDispatch(dispatch), m_bAddRef(addReference) {
+    if (m_pDispatch && m_bAddRef) m_pDispatch->AddRef();
 }
 
 QuilDispatchDriver::~QuilDispatchDriver() { Release(); }
@@ -93,6 +117,9 @@ bool QuilDispatchDriver::Attach(IUnknown* object) {
     }
     m_lastResult = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&m_pDispatch));
     if (FAILED(m_lastResult)) m_pDispatch = nullptr;
+    // The query took the driver's reference; without m_bAddRef the caller's is the one
+    // handed over, so it is given back here (also when the object has no IDispatch).
+    if (!m_bAddRef) object->Release();
     return m_pDispatch != nullptr;
 }
 
@@ -147,7 +174,13 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
         return;
     }
     for (size_t i = 0; i < described; ++i) {
-        if (!Accepts(codes[i], args[next + static_cast<int>(i)].kind)) {
+        const QuilDispatchArg& arg = args[next + static_cast<int>(i)];
+        VARTYPE arrayType = VT_EMPTY;
+        const bool badArray =
+            (codes[i] == kQuilArgArray && !ArrayType(static_cast<const SAFEARRAY*>(arg.pointer), &arrayType)) ||
+            (codes[i] == (kQuilArgArray | kQuilByRef) && arg.pointer &&
+             !ArrayType(*static_cast<SAFEARRAY* const*>(arg.pointer), &arrayType));
+        if (!Accepts(codes[i], arg.kind) || badArray) {
             m_lastResult = E_INVALIDARG;
             return;
         }
@@ -176,7 +209,10 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
         VARIANTARG& value = values[--slot];
         if (code & kQuilByRef) {
             const VARTYPE base = static_cast<VARTYPE>(code & 0x7F);
-            V_VT(&value) = static_cast<VARTYPE>(VT_BYREF | (base == kQuilArgVariantRef ? static_cast<VARTYPE>(VT_VARIANT) : base));
+            VARTYPE type = base;
+            if (base == kQuilArgVariantRef || base == kQuilArgVariant) type = VT_VARIANT;
+            else if (base == kQuilArgArray) ArrayType(arg.pointer ? *static_cast<SAFEARRAY* const*>(arg.pointer) : nullptr, &type);
+            V_VT(&value) = static_cast<VARTYPE>(VT_BYREF | type);
             V_BYREF(&value) = const_cast<void*>(arg.pointer);
             if (base == kQuilArgBool && arg.pointer) {
                 auto* flag = static_cast<short*>(const_cast<void*>(arg.pointer));
@@ -196,7 +232,7 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
             break;
         case kQuilArgBSTR: {
             // The caller keeps its string; the object gets a copy that is freed after the call.
-            BSTR copy = SysAllocString(static_cast<const OLECHAR*>(arg.pointer));
+            BSTR copy = CopyOf(arg);
             madeStrings.push_back(copy);
             V_VT(&value) = VT_BSTR;
             V_BSTR(&value) = copy;
@@ -217,10 +253,13 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
             V_UNKNOWN(&value) = const_cast<IUnknown*>(static_cast<const IUnknown*>(arg.pointer));
             break;
         case kQuilArgUI1: V_VT(&value) = VT_UI1; V_UI1(&value) = static_cast<BYTE>(arg.integer); break;
-        case kQuilArgArray:
-            V_VT(&value) = VT_ARRAY | VT_VARIANT;
+        case kQuilArgArray: {
+            VARTYPE type = VT_ARRAY | VT_VARIANT;
+            ArrayType(static_cast<const SAFEARRAY*>(arg.pointer), &type);
+            V_VT(&value) = type;
             V_ARRAY(&value) = static_cast<SAFEARRAY*>(const_cast<void*>(arg.pointer));
             break;
+        }
         case kQuilArgVariant:
             if (const VARIANT* source = VariantOf(arg)) value = *source;  // shallow: the caller owns it
             break;

@@ -132,7 +132,7 @@ BOOL QuilControl::LoadCommon(const char*, int index, const RECT& rect, QuilFormR
     exStyle = SUCCEEDED(reader->GetInt("MiscBits2", &value)) ? static_cast<DWORD>(value) : 0;
     const char* visible = reader->GetTextPtr("Visible");
     if (visible && visible[0] != '0') style |= WS_VISIBLE;
-    reader->GetText("Tag", tag_, sizeof tag_);
+    reader->GetText("Tag", m_tag, sizeof m_tag);
     ReadTabWord(reader);
     controlId_ = index;
     return TRUE;
@@ -234,7 +234,8 @@ int QuilControl::OnColorMessage(UINT message, WPARAM w, LRESULT* result) {
 int QuilControl::OnMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result) {
     switch (message) {
     case WM_SETFOCUS:
-        if (parent_) parent_->SetFocusedWindowless(windowless_ ? this : nullptr);
+        // Remembered also for windowed controls: activating the form again returns here.
+        if (parent_) parent_->SetFocusedWindowless(this);
         FireEvent(kQuilEventGotFocus);
         return -1;
     case WM_KILLFOCUS:

@@ -17,7 +17,7 @@ BOOL QuilImage::Load(const char*, int index, const RECT& rect, QuilFormReader* r
     tabWord_ = kQuilNoTabIndex;
     const char* visible = reader->GetTextPtr("Visible");
     visible_ = !visible || visible[0] != '0';
-    reader->GetText("Tag", tag_, sizeof tag_);
+    reader->GetText("Tag", m_tag, sizeof m_tag);
     backColor_ = parent_->GetBackColor();
     int value = 0;
     if (SUCCEEDED(reader->GetInt("BackColor", &value))) backColor_ = static_cast<COLORREF>(value);

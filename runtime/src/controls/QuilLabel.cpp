@@ -35,12 +35,14 @@ BOOL QuilLabel::Load(const char*, int index, const RECT& rect, QuilFormReader* r
     if (!parent_ || !reader) return FALSE;
     rect_ = rect;
     controlId_ = index;
+    // A label takes no focus, but its place in tab order says where its mnemonic leads.
     tabWord_ = kQuilNoTabIndex;
     int value = 0;
+    if (SUCCEEDED(reader->GetInt("TabIndex", &value))) tabWord_ = static_cast<DWORD>(value) & kQuilTabIndexMask;
     style_ = SUCCEEDED(reader->GetInt("MiscBits1", &value)) ? static_cast<DWORD>(value) : 0;
     const char* visible = reader->GetTextPtr("Visible");
     visible_ = !visible || visible[0] != '0';
-    reader->GetText("Tag", tag_, sizeof tag_);
+    reader->GetText("Tag", m_tag, sizeof m_tag);
     LoadColorsAndFont(reader);
     const char* caption = reader->GetTextPtr("Caption");
     caption_ = caption ? caption : "";

@@ -204,10 +204,11 @@ BOOL QuilWindow::CreateFromOpenReader(HWND parent, QuilFormReader* reader, const
 
     if (menu_ && !m_hWnd) DestroyMenu(menu_);
     menu_ = LoadByReference(reader->GetTextPtr("Menu"), [&](const char* name) { return LoadMenuA(instance, name); });
-    icon_ = LoadByReference(reader->GetTextPtr("Icon"), [&](const char* name) {
+    // Loaded at the small icon's size (not shared), so it is this window's to destroy.
+    icon_.Reset(LoadByReference(reader->GetTextPtr("Icon"), [&](const char* name) {
         return static_cast<HICON>(LoadImageA(instance, name, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                              GetSystemMetrics(SM_CYSMICON), 0));
-    });
+    }));
     params.hMenu = menu_;
     params.hwndParent = parent;
     params.hInstance = instance;
@@ -229,7 +230,7 @@ BOOL QuilWindow::CreateFromOpenReader(HWND parent, QuilFormReader* reader, const
 
     if (!OnLoadControls(reader)) return FALSE;
     if (!CreateControls(reader)) return FALSE;
-    if (icon_) SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    if (icon_) SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.Get()));
     BindEvents();
     LoadWindow();
     return TRUE;

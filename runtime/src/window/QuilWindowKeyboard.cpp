@@ -51,7 +51,8 @@ BOOL QuilWindow::PreTranslateMessage(MSG* message) {
         QuilControl* control = members_[static_cast<size_t>(i)].control;
         candidates[static_cast<size_t>(i)] = {control ? control->GetTabWord(0xFFFFFFFFu) : kQuilNoTabIndex,
                                               control && control->CanFocus()};
-        if (control && focusedWindowless_ == control) current = i;
+        // A windowless control holds the focus only while its form's window has it.
+        if (control && focusedWindowless_ == control && control->IsWindowless() && focus == m_hWnd) current = i;
     }
     if (current < 0) {
         for (int i = 0; i < memberCount_; ++i) {
@@ -96,10 +97,12 @@ BOOL QuilWindow::PreTranslateMessage(MSG* message) {
 }
 
 void QuilWindow::OnSetFocus(HWND) {
-    if (focusedWindowless_) {
+    // Back to the control the user left, unless it can no longer take the focus.
+    if (focusedWindowless_ && (focusedWindowless_->IsWindowless() || focusedWindowless_->CanFocus())) {
         focusedWindowless_->SetFocus();
         return;
     }
+    focusedWindowless_ = nullptr;
     std::array<quil::tab::Candidate, kMaxMembers> candidates;
     for (int i = 0; i < memberCount_; ++i) {
         QuilControl* control = members_[static_cast<size_t>(i)].control;

@@ -75,6 +75,7 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
         if (message == WM_DESTROY || message == WM_NCDESTROY) {
             RemovePropA(window, kQuilPropertyHolder);
             m_hWnd = nullptr;
+            icon_.Reset();
         }
         return DefWindowProcA(window, message, w, l);
     }
@@ -114,6 +115,7 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
             if (GetCapture() == window) ReleaseCapture();
             RemovePropA(window, kQuilPropertyHolder);
             m_hWnd = nullptr;
+            icon_.Reset();  // the window no longer shows it
             if (autoDelete_) delete this;
         }
         return 0;
@@ -122,6 +124,7 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
         // pointing at a dead handle.
         RemovePropA(window, kQuilPropertyHolder);
         m_hWnd = nullptr;
+        icon_.Reset();
         return DefWindowProcA(window, message, w, l);
     case WM_INITDIALOG:
         return OnInitDialog(w, l);
@@ -292,10 +295,14 @@ void QuilWindow::DrawPicture(HDC dc, UINT) {
 void QuilWindow::SetShapeTable(const QuilShape* shapes) { shapeTable_ = shapes; }
 
 void QuilWindow::NotifyOthers() {
+    // Each mouse-elsewhere event makes its control the sender while it is delivered: the
+    // control the mouse is over is kept aside, skipped, and is the sender again afterwards.
+    QuilControl* const sender = m_pSender;
     for (int i = 0; i < memberCount_; ++i) {
         QuilControl* control = members_[static_cast<size_t>(i)].control;
-        if (control && control != m_pSender) control->OnMouseElsewhere();
+        if (control && control != sender) control->OnMouseElsewhere();
     }
+    m_pSender = sender;
 }
 
 void QuilWindow::OnInitMenuPopup(HMENU, UINT, BOOL) {}
