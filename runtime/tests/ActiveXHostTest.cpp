@@ -35,11 +35,15 @@ const QuilEventEntry HostForm::kEvents[] = {
     END_CONTROL_EVENTS()
 };
 
-class ActiveXHost : public ::testing::Test {
+// Every test runs twice: with the gauge activated step by step, and quickly through
+// IQuickActivate.
+class ActiveXHost : public ::testing::TestWithParam<bool> {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(QuilGauge::RegisterClassObject(&cookie), S_OK); }
     static void TearDownTestSuite() { CoRevokeClassObject(cookie); }
+    void TearDown() override { QuilGauge::OfferQuickActivation(true); }
     void SetUp() override {
+        QuilGauge::OfferQuickActivation(GetParam());
         ASSERT_TRUE(form.CreateFromDescription(nullptr, "frmHost"));
         ShowWindow(form.m_hWnd, SW_SHOW);
         PumpMessages();
@@ -58,7 +62,7 @@ DWORD ActiveXHost::cookie = 0;
 
 }  // namespace
 
-TEST_F(ActiveXHost, LoadsItsStateFromTheDescription) {
+TEST_P(ActiveXHost, LoadsItsStateFromTheDescription) {
     EXPECT_EQ(gauge->caption, L"&Level");
     EXPECT_EQ(gauge->value, 40);
     EXPECT_EQ(gauge->color, RGB(255, 0, 0));
@@ -77,7 +81,7 @@ TEST_F(ActiveXHost, LoadsItsStateFromTheDescription) {
     EXPECT_EQ(extent.cx, MulDiv(200, 2540, form.PixelsPerInchX()));
 }
 
-TEST_F(ActiveXHost, DrawsThroughItsViewInterface) {
+TEST_P(ActiveXHost, DrawsThroughItsViewInterface) {
     UpdateWindow(form.m_hWnd);
     EXPECT_GT(gauge->drawCount, 0);  // the form painted it
     HDC dc = GetDC(form.m_hWnd);
@@ -86,7 +90,7 @@ TEST_F(ActiveXHost, DrawsThroughItsViewInterface) {
     ReleaseDC(form.m_hWnd, dc);
 }
 
-TEST_F(ActiveXHost, EventsReachTheFormsHandlers) {
+TEST_P(ActiveXHost, EventsReachTheFormsHandlers) {
     SendMessageA(form.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 47));
     ASSERT_FALSE(form.log.empty());
     EXPECT_EQ(form.log[0], "clicked 15,7");
@@ -106,7 +110,7 @@ TEST_F(ActiveXHost, EventsReachTheFormsHandlers) {
     delete caught;
 }
 
-TEST_F(ActiveXHost, TakesPartInKeyboardNavigation) {
+TEST_P(ActiveXHost, TakesPartInKeyboardNavigation) {
     SetFocus(form.txtFirst.m_hWnd);
     MSG tab = KeyMessage(GetFocus(), WM_KEYDOWN, VK_TAB);
     EXPECT_TRUE(QuilPreTranslateKeyboard(&tab));
@@ -122,7 +126,7 @@ TEST_F(ActiveXHost, TakesPartInKeyboardNavigation) {
     EXPECT_FALSE(host->CanFocus());  // the stock Enabled property
 }
 
-TEST_F(ActiveXHost, TheSiteAnswersForTheForm) {
+TEST_P(ActiveXHost, TheSiteAnswersForTheForm) {
     QuilComPtr<IOleClientSite> site;
     ASSERT_EQ(gauge->GetClientSite(site.Put()), S_OK);
     QuilComPtr<IOleControlSite> controlSite;
@@ -144,3 +148,61 @@ TEST_F(ActiveXHost, TheSiteAnswersForTheForm) {
     EXPECT_EQ(ambientDriver.Get<QuilString>(DISPID_AMBIENT_SCALEUNITS), "Pixel");
     EXPECT_TRUE(ambientDriver.Get<bool>(DISPID_AMBIENT_USERMODE));
 }
+
+TEST_P(ActiveXHost, ActivatesQuicklyWhenTheControlOffersIt) {
+    EXPECT_EQ(gauge->quickActivated, GetParam());
+    if (GetParam()) {
+        EXPECT_EQ(gauge->quickAmbientFlags, 228u);  // user mode, auto clip, message reflect, mnemonics
+        EXPECT_EQ(gauge->quickForeColor, form.GetForeColor());
+        EXPECT_EQ(gauge->quickBackColor, form.GetBackColor());
+        EXPECT_EQ(gauge->quickFont, form.GetFont() != nullptr);
+        EXPECT_EQ(gauge->quickLocale, GetThreadLocale());
+    }
+    EXPECT_NE(host->GetEventCookie(), 0u);  // either way the form's sink is connected
+    EXPECT_EQ(gauge->EventSinkCount(), 1);
+    IUnknown* keep = host->GetControlUnknown();
+    keep->AddRef();
+    QuilGauge* kept = gauge;
+    form.DestroyWindow();
+    EXPECT_EQ(kept->EventSinkCount(), 0);  // and disconnected with the form
+    keep->Release();
+}
+
+namespace {
+
+// The host form's gauge, hidden: "Visible= 0".
+const char kHiddenGauge[] =
+    "BeginForm Form\r(Name)= frmHidden\r(Top)= 0\r(Left)= 0\r(Height)= 200\r(Width)= 300\rBackColor= 12648384\r"
+    "BeginControl {6C1E5A10-3B1F-4C2B-9A51-1A0F00C0A004}\r(Name)= axGauge\r(Top)= 40\r(Left)= 10\r(Height)= 30\r"
+    "(Width)= 200\rValue= 40\rColor= 255\rBeginUserProp\rVisible= 0 - False\rEndUserProp\rEndControl\rEndForm\r";
+
+}  // namespace
+
+TEST_P(ActiveXHost, AnInvisibleControlIsActiveButNeitherDrawnNorHit) {
+    QuilComPtr<QuilFormReader> reader = QuilFormReader::Create();
+    const char noBlobs[4] = {};
+    ASSERT_TRUE(reader->OpenBytes(kHiddenGauge, sizeof kHiddenGauge - 1, noBlobs, sizeof noBlobs));
+    HostForm hidden;
+    ASSERT_TRUE(hidden.CreateFromReader(nullptr, reader.Get()));
+    ShowWindow(hidden.m_hWnd, SW_SHOW);
+    QuilActiveXHost* hiddenHost = hidden.Gauge();
+    QuilGauge* hiddenGauge = QuilGauge::LastCreated();
+    ASSERT_TRUE(hiddenHost);
+    ASSERT_TRUE(hiddenGauge);
+    EXPECT_TRUE(hiddenGauge->inPlaceActive);  // activated in place although hidden
+    EXPECT_TRUE(hiddenHost->IsActive());
+    EXPECT_FALSE(hiddenHost->IsVisible());
+    UpdateWindow(hidden.m_hWnd);
+    EXPECT_EQ(hiddenGauge->drawCount, 0);
+    SendMessageA(hidden.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 47));
+    EXPECT_TRUE(hidden.log.empty());
+    hiddenHost->Show(TRUE);  // shown later without a second activation
+    UpdateWindow(hidden.m_hWnd);
+    EXPECT_GT(hiddenGauge->drawCount, 0);
+    SendMessageA(hidden.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 47));
+    EXPECT_EQ(hidden.log, std::vector<std::string>{"clicked 15,7"});
+    hidden.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Activation, ActiveXHost, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Quick" : "StepByStep"; });

@@ -8,11 +8,18 @@
 
 namespace {
 QuilGauge* g_lastCreated = nullptr;
+bool g_offerQuickActivation = true;
 }
 
 QuilGauge* QuilGauge::LastCreated() { return g_lastCreated; }
 
-QuilGauge::QuilGauge() : connection_(new QuilGaugeConnection(this)) { g_lastCreated = this; }
+void QuilGauge::OfferQuickActivation(bool offer) { g_offerQuickActivation = offer; }
+
+QuilGauge::QuilGauge() : connection_(new QuilGaugeConnection(this)), offersQuickActivation_(g_offerQuickActivation) {
+    g_lastCreated = this;
+}
+
+int QuilGauge::EventSinkCount() const { return connection_->SinkCount(); }
 
 QuilGauge::~QuilGauge() {
     if (g_lastCreated == this) g_lastCreated = nullptr;
@@ -45,6 +52,8 @@ HRESULT STDMETHODCALLTYPE QuilGauge::QueryInterface(REFIID iid, void** object) {
         *object = static_cast<IConnectionPointContainer*>(this);
     else if (IsEqualIID(iid, IID_IOleControl))
         *object = static_cast<IOleControl*>(this);
+    else if (IsEqualIID(iid, IID_IQuickActivate) && offersQuickActivation_)
+        *object = static_cast<IQuickActivate*>(this);
     else {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -241,6 +250,32 @@ void QuilGauge::ReadAmbient() {
     }
     VariantClear(&result);
     ambient->Release();
+}
+
+// Site, ambients and event sink in one call, instead of the container asking one by one.
+HRESULT STDMETHODCALLTYPE QuilGauge::QuickActivate(QACONTAINER* container, QACONTROL* control) {
+    if (!container || !control) return E_POINTER;
+    if (container->cbSize < sizeof(QACONTAINER) || control->cbSize < sizeof(QACONTROL)) return E_INVALIDARG;
+    quickActivated = true;
+    quickAmbientFlags = container->dwAmbientFlags;
+    quickForeColor = container->colorFore;
+    quickBackColor = container->colorBack;
+    quickFont = container->pFont != nullptr;
+    quickLocale = container->lcid;
+    SetClientSite(container->pClientSite);
+    ambientBackColor = container->colorBack;
+    gotAmbientBackColor = true;
+    control->dwMiscStatus = 0;
+    GetMiscStatus(DVASPECT_CONTENT, &control->dwMiscStatus);
+    control->dwViewStatus = 0;
+    control->dwEventCookie = 0;
+    control->dwPropNotifyCookie = 0;
+    control->dwPointerActivationPolicy = 0;
+    if (container->pUnkEventSink) {
+        const HRESULT hr = connection_->Advise(container->pUnkEventSink, &control->dwEventCookie);
+        if (FAILED(hr)) return hr;
+    }
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE QuilGauge::Close(DWORD) {

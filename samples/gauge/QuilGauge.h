@@ -1,8 +1,8 @@
 // QuilGauge: a windowless ActiveX control that draws a value as a bar with a caption. It
 // persists its properties through a property bag (a nested "Child" object included),
 // raises Clicked and ValueChanged through its default source interface, and reads the
-// ambient colours of its container. The runtime's tests host it, and so does the
-// welcome sample.
+// ambient colours of its container. A container may activate it in one call through
+// IQuickActivate. The runtime's tests host it, and so does the welcome sample.
 #pragma once
 
 #include <ocidl.h>
@@ -25,12 +25,16 @@ class QuilGauge final : public IQuilGauge,
                         public IPersistStreamInit,
                         public IProvideClassInfo2,
                         public IConnectionPointContainer,
-                        public IOleControl {
+                        public IOleControl,
+                        public IQuickActivate {
 public:
     // Makes the class creatable in this process (CoCreateInstance finds it without the
     // registry); returns the registration cookie.
     static HRESULT RegisterClassObject(DWORD* cookie);
     static QuilGauge* LastCreated();
+    // Whether gauges made from now on answer IQuickActivate (they do unless told
+    // otherwise), so that a container can be tried with both ways of activation.
+    static void OfferQuickActivation(bool offer);
 
     QuilGauge();
     ~QuilGauge();
@@ -47,6 +51,14 @@ public:
     int drawCount = 0;
     bool inPlaceActive = false;
     IPicture* picture = nullptr;
+    // What quick activation brought, when the container activated it so.
+    bool quickActivated = false;
+    DWORD quickAmbientFlags = 0;
+    COLORREF quickForeColor = 0;
+    COLORREF quickBackColor = 0;
+    bool quickFont = false;
+    LCID quickLocale = 0;
+    int EventSinkCount() const;
 
     void FireClicked(long x, long y);
     void FireValueChanged();
@@ -145,6 +157,11 @@ public:
     HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL) override { return S_OK; }
 
+    // IQuickActivate
+    HRESULT STDMETHODCALLTYPE QuickActivate(QACONTAINER* container, QACONTROL* control) override;
+    HRESULT STDMETHODCALLTYPE SetContentExtent(LPSIZEL size) override { return SetExtent(DVASPECT_CONTENT, size); }
+    HRESULT STDMETHODCALLTYPE GetContentExtent(LPSIZEL size) override { return GetExtent(DVASPECT_CONTENT, size); }
+
 private:
     void ReadAmbient();
     void Redraw();
@@ -156,6 +173,7 @@ private:
     QuilGaugeConnection* connection_ = nullptr;
     SIZEL extent_{2540, 635};
     HACCEL mnemonics_ = nullptr;
+    bool offersQuickActivation_ = true;
 };
 
 // Loads gauge.tlb from where the program embedded it.

@@ -15,6 +15,7 @@ public:
     void Detach();
     // Calls every sink's Invoke with the arguments, last argument first.
     void Fire(DISPID id, VARIANTARG* args, UINT count);
+    int SinkCount() const;
 
     HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
     HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** container) override;

@@ -131,6 +131,12 @@ void QuilGaugeConnection::Fire(DISPID id, VARIANTARG* args, UINT count) {
     }
 }
 
+int QuilGaugeConnection::SinkCount() const {
+    int count = 0;
+    for (IDispatch* sink : sinks_) count += sink ? 1 : 0;
+    return count;
+}
+
 HRESULT STDMETHODCALLTYPE QuilGaugeConnection::GetConnectionInterface(IID* iid) {
     if (!iid) return E_POINTER;
     *iid = DIID__DQuilGaugeEvents;
