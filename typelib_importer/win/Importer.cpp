@@ -47,6 +47,20 @@ void WriteOutput(const std::wstring& path, const std::string& text) {
     WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+// The whole file, UTF-8 as the description is written; empty when it cannot be read.
+std::string ReadUtf8File(const std::wstring& path) {
+    QuilKernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size = {};
+    if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return std::string();
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+                           read != bytes.size()))
+        return std::string();
+    return bytes;
+}
+
 class TemporaryFile {
 public:
     TemporaryFile() {
@@ -199,7 +213,9 @@ bool Importer::Import(const std::wstring& serverFile, const std::wstring& classP
 
 bool Importer::TransformInto(const std::wstring& descriptionFile, XmlDocument& description,
                              XmlDocument& templateDocument) {
-    if (!description.Load(descriptionFile)) {
+    // Read here and handed over as text: the parser's own loading of a file is several times
+    // slower under Wine for a description of thousands of members.
+    if (!description.LoadText(Widen(ReadUtf8File(descriptionFile)))) {
         lastError_ = L"Unknown error (1)";
         return false;
     }

@@ -23,6 +23,7 @@ bool XmlDocument::Create() {
     load_ = IdOf(object, L"load");
     firstChild_ = IdOf(object, L"firstChild");
     preserveWhiteSpace_ = IdOf(object, L"preserveWhiteSpace");
+    loadXml_ = IdOf(object, L"loadXML");
     return async_ != DISPID_UNKNOWN && transformNode_ != DISPID_UNKNOWN && load_ != DISPID_UNKNOWN &&
            firstChild_ != DISPID_UNKNOWN;
 }
@@ -42,6 +43,19 @@ bool XmlDocument::Load(const std::wstring& path) {
         driver_.Put(async_, false);
         QuilBstr text(url);
         const bool loaded = driver_.Call<bool>(load_, text.Get());
+        return loaded && SUCCEEDED(driver_.GetLastResult());
+    } catch (QuilCOMException* error) {
+        delete error;
+        return false;
+    }
+}
+
+bool XmlDocument::LoadText(const std::wstring& text) {
+    if (loadXml_ == DISPID_UNKNOWN) return false;
+    try {
+        driver_.Put(async_, false);
+        QuilBstr document(text);
+        const bool loaded = driver_.Call<bool>(loadXml_, document.Get());
         return loaded && SUCCEEDED(driver_.GetLastResult());
     } catch (QuilCOMException* error) {
         delete error;

@@ -23,6 +23,9 @@ public:
     void PreserveWhiteSpace();
     // Loads the file through a "file://" URL; false when it is missing or not well formed.
     bool Load(const std::wstring& path);
+    // Loads a document from its text: for a large document written a moment ago, reading it
+    // here is many times faster than the parser's own URL loading under Wine.
+    bool LoadText(const std::wstring& text);
     // The description transformed by the template; false when the transform failed or
     // raised an automation exception.
     bool Transform(XmlDocument& templateDocument, std::wstring& result);
@@ -30,7 +33,8 @@ public:
 private:
     QuilDispatchDriver driver_;
     DISPID async_ = DISPID_UNKNOWN, transformNode_ = DISPID_UNKNOWN, load_ = DISPID_UNKNOWN,
-           firstChild_ = DISPID_UNKNOWN, preserveWhiteSpace_ = DISPID_UNKNOWN;
+           firstChild_ = DISPID_UNKNOWN, preserveWhiteSpace_ = DISPID_UNKNOWN,
+           loadXml_ = DISPID_UNKNOWN;
 };
 
 }  // namespace typeforge
