@@ -67,6 +67,10 @@ RegionLines IncludesRegion(const FormClassModel& model) {
             lines.push_back("#include \"quil/QuilActiveXHost.h\"");
             break;
         }
+    std::set<std::string> wrappers;
+    for (const ControlMember& member : model.members)
+        if (!member.wrapperHeader.empty() && wrappers.insert(member.wrapperHeader).second)
+            lines.push_back("#include " + CppStringLiteral(member.wrapperHeader));
     return lines;
 }
 

@@ -83,7 +83,8 @@ std::optional<EventSignature> BuiltInEvent(std::string_view kindKey, std::string
     return signature;
 }
 
-FormClassModel DescribeForm(const corvane::FormDocument& form, const ActiveXEventLookup& activeX) {
+FormClassModel DescribeForm(const corvane::FormDocument& form, const ActiveXEventLookup& activeX,
+                            const ActiveXWrapperLookup& wrappers) {
     FormClassModel model;
     const corvane::FormBlock& formBlock = form.Form();
     model.formName = std::string(formBlock.Name());
@@ -122,6 +123,10 @@ FormClassModel DescribeForm(const corvane::FormDocument& form, const ActiveXEven
             member.addControlKind = std::string(key);
             member.runtimeClass = "QuilActiveXHost";
             member.activeX = true;
+            if (const std::optional<ActiveXWrapper> wrapper = wrappers ? wrappers(key) : std::nullopt) {
+                member.runtimeClass = wrapper->className;
+                member.wrapperHeader = wrapper->header;
+            }
         }
         model.members.push_back(member);
 

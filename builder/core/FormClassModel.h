@@ -34,11 +34,22 @@ struct EventSignature {
 using ActiveXEventLookup =
     std::function<std::optional<EventSignature>(std::string_view kindKey, std::string_view eventName)>;
 
+// The typed class an ActiveX control's member is declared with: the form-control class of
+// the wrappers written for its type library, and the header that holds them.
+struct ActiveXWrapper {
+    std::string header;     // "QuilGaugeLibWrappers.h", beside the form's class
+    std::string className;  // "QuilGaugeLib::QuilGaugeControl"
+};
+
+// The wrapper of an ActiveX control by its kind key; none leaves the member a plain host.
+using ActiveXWrapperLookup = std::function<std::optional<ActiveXWrapper>(std::string_view kindKey)>;
+
 struct ControlMember {
     std::string name;
     std::string kindKey;        // "Control!Button", or the ActiveX control's ProgID
     std::string addControlKind; // "Button", or the ProgID
-    std::string runtimeClass;   // "QuilButton", "QuilActiveXHost"
+    std::string runtimeClass;   // "QuilButton", "QuilActiveXHost", or the control's wrapper class
+    std::string wrapperHeader;  // the header of the wrapper class, for ActiveX controls that have one
     bool activeX = false;
 };
 
@@ -75,7 +86,8 @@ struct FormClassModel {
     std::vector<std::string> problems;    // what was left out and why, for the output window
 };
 
-FormClassModel DescribeForm(const corvane::FormDocument& form, const ActiveXEventLookup& activeX = {});
+FormClassModel DescribeForm(const corvane::FormDocument& form, const ActiveXEventLookup& activeX = {},
+                            const ActiveXWrapperLookup& wrappers = {});
 
 // The signature of a built-in kind's event from the kind table; none when the kind or the
 // event is unknown.

@@ -203,6 +203,27 @@ TEST(FormClassCode, AFormGivesItsRegions) {
     EXPECT_FALSE(again.sourceChanged);
 }
 
+// A control whose type library has wrappers is declared with its typed form-control class.
+TEST(FormClassCode, AnActiveXControlWithWrappersIsDeclaredWithItsTypedClass) {
+    corvane::FormDocument form;
+    LoadForm(form, kForm);
+    const auto wrappers = [](std::string_view key) -> std::optional<ActiveXWrapper> {
+        if (key != "QuilGauge.Gauge") return std::nullopt;
+        return ActiveXWrapper{"QuilGaugeLibWrappers.h", "QuilGaugeLib::QuilGaugeControl"};
+    };
+    const FormClassModel model = DescribeForm(form, GaugeEvents, wrappers);
+    const Regeneration result = RegenerateFormClass(model, "CMain", {kHeader, kSource});
+    const std::string includes = RegionContent(result.texts.header, kIncludesRegion);
+    EXPECT_NE(includes.find("#include \"QuilGaugeLibWrappers.h\"\n"), std::string::npos) << includes;
+    const std::string members = RegionContent(result.texts.header, kMembersRegion);
+    EXPECT_NE(members.find("    QuilGaugeLib::QuilGaugeControl axGauge;\n"), std::string::npos) << members;
+    // The control is added to the form as before; its events are bound as before.
+    EXPECT_NE(RegionContent(result.texts.source, kControlsRegion).find("AddControl(&axGauge, \"QuilGauge.Gauge\""),
+              std::string::npos);
+    EXPECT_NE(RegionContent(result.texts.source, kEventTableRegion).find("When_axGaugeClicked, 1, -2"),
+              std::string::npos);
+}
+
 TEST(FormClassCode, TheClassFollowsRenamesDeletionsAndNewControls) {
     corvane::FormDocument form;
     LoadForm(form, kForm);

@@ -38,11 +38,6 @@ std::string CppType(const TYPEDESC& type) {
     }
 }
 
-bool ClassId(std::string_view key, CLSID& id) {
-    const std::wstring text = Wide(key);
-    return SUCCEEDED(key.substr(0, 1) == "{" ? CLSIDFromString(text.c_str(), &id) : CLSIDFromProgID(text.c_str(), &id));
-}
-
 std::wstring RegistryText(HKEY root, const std::wstring& key) {
     QuilRegKey opened;
     if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.Put()) != ERROR_SUCCESS) return L"";
@@ -54,7 +49,13 @@ std::wstring RegistryText(HKEY root, const std::wstring& key) {
     return value;
 }
 
-// The class's type information from the library its registry entry names (any version).
+}  // namespace
+
+bool ClassId(std::string_view key, CLSID& id) {
+    const std::wstring text = Wide(key);
+    return SUCCEEDED(key.substr(0, 1) == "{" ? CLSIDFromString(text.c_str(), &id) : CLSIDFromProgID(text.c_str(), &id));
+}
+
 QuilComPtr<ITypeInfo> ClassTypeInfo(const CLSID& id) {
     wchar_t idText[64];
     StringFromGUID2(id, idText, 64);
@@ -77,6 +78,8 @@ QuilComPtr<ITypeInfo> ClassTypeInfo(const CLSID& id) {
     }
     return info;
 }
+
+namespace {
 
 QuilComPtr<ITypeInfo> DefaultSource(ITypeInfo* coclass) {
     QuilComPtr<ITypeInfo> source;

@@ -9,8 +9,17 @@
 
 #include "FormClassModel.h"
 
+#include <oaidl.h>
+
+#include "quil/QuilOwners.h"
+
 namespace quil::builder::win {
 
 std::optional<EventSignature> ActiveXEvent(std::string_view kindKey, std::string_view eventName);
+
+// The class identifier of a kind key (a ProgID or "{class identifier}").
+bool ClassId(std::string_view key, CLSID& id);
+// The class's type information from the library its registry entry names (any version).
+QuilComPtr<ITypeInfo> ClassTypeInfo(const CLSID& id);
 
 }  // namespace quil::builder::win

@@ -85,6 +85,9 @@ private:
     void AddMember(MemberKind kind, const VARIANT& classObject);
     bool PlaceInClass(const ClassFiles& files, const HandlerSpec& spec, bool show);
     void ShowProblems(const std::vector<std::string>& problems, const std::wstring& what);
+    // Typed classes for the form's ActiveX controls, their headers written into the folder.
+    ActiveXWrapperLookup WrapperLookup(const std::filesystem::path& folder);
+    void AddHeaderToProject(const std::filesystem::path& header);
 
     // Form menus (BuilderMenus.cpp)
     long BuilderPropertyType(const std::wstring& property);

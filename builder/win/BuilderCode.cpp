@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "ActiveXEvents.h"
+#include "ActiveXWrappers.h"
 #include "Builder.h"
 #include "ComSupport.h"
 #include "FormClassCode.h"
@@ -45,6 +46,32 @@ void Builder::ShowProblems(const std::vector<std::string>& problems, const std::
     for (const std::string& problem : problems) Print(L"    " + Wide(problem));
 }
 
+ActiveXWrapperLookup Builder::WrapperLookup(const std::filesystem::path& folder) {
+    return [this, folder](std::string_view kindKey) -> std::optional<ActiveXWrapper> {
+        const WrapperOutcome outcome = EnsureActiveXWrapper(kindKey, folder, FindWrapperTools(module_));
+        if (!outcome.problem.empty()) Print(outcome.problem);
+        if (outcome.written) {
+            Print(L"The wrappers of the control " + Wide(kindKey) + L" were written to " + outcome.header.wstring() + L".");
+            AddHeaderToProject(outcome.header);
+        }
+        return outcome.wrapper;
+    };
+}
+
+void Builder::AddHeaderToProject(const std::filesystem::path& header) {
+    const std::optional<ProjectSnapshot> project = OpenProject();
+    if (!project || !project_) return;
+    for (const std::filesystem::path& listed : project->fullPaths)
+        if (_wcsicmp(listed.c_str(), header.c_str()) == 0) return;
+    QuilComPtr<IQuilProjectFiles> projectFiles;
+    if (FAILED(project_->get_Files(projectFiles.Put())) || !projectFiles) return;
+    constexpr long kHeaderFile = 2;
+    QuilComPtr<IQuilProjectFile> entry;
+    projectFiles->Add(QuilBstr(header.wstring()).Get(), kHeaderFile, entry.Put());
+    VARIANT_BOOL saved = VARIANT_FALSE;
+    project_->Save(&saved);
+}
+
 void Builder::RegenerateFormClass(const std::wstring& className, const std::filesystem::path& formPath) {
     const std::optional<ClassFiles> files = FindClassFiles(project_.Get(), className);
     if (!files) {
@@ -58,7 +85,7 @@ void Builder::RegenerateFormClass(const std::wstring& className, const std::file
         Print(error);
         return;
     }
-    const FormClassModel model = DescribeForm(form, ActiveXEvent);
+    const FormClassModel model = DescribeForm(form, ActiveXEvent, WrapperLookup(files->header.parent_path()));
     const SourceAccess access(documents_.Get(), project_.Get());
     ClassTexts texts;
     if (!access.Read(files->header, texts.header) || !access.Read(files->source, texts.source)) {
