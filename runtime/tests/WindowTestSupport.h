@@ -34,6 +34,31 @@ inline MSG KeyMessage(HWND target, UINT kind, WPARAM key, LPARAM data = 1) {
     return message;
 }
 
+// A file of the fixtures folder that the build copies beside the test program.
+inline std::string FixtureBytes(const wchar_t* name) {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path(exe);
+    path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"fixtures\\" + name;
+    std::string data;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return data;
+    data.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr);
+    CloseHandle(file);
+    return data;
+}
+
+// Creates a form from description text written in the test, with the kinds form's blob
+// table (blob 1: a red 24 x 16 bitmap).
+inline bool CreateFromText(QuilWindow& form, const std::string& text, HWND parent = nullptr) {
+    const std::string blobs = FixtureBytes(L"kinds.dtx");
+    QuilComPtr<QuilFormReader> reader = QuilFormReader::Create();
+    if (!reader->OpenBytes(text.data(), text.size(), blobs.data(), blobs.size())) return false;
+    return form.CreateFromReader(parent, reader.Get()) != FALSE;
+}
+
 class KindsForm : public QuilWindow {
 public:
     QuilLabel lblName;

@@ -160,7 +160,8 @@ void QuilControl::LoadColorsAndFont(QuilFormReader* reader) {
     }
     VARIANT value;
     VariantInit(&value);
-    V_VT(&value) = VT_DISPATCH;
+    V_VT(&value) = VT_DISPATCH;  // the type asked for; a failed read leaves the variant as it is,
+    V_DISPATCH(&value) = nullptr;  // so clearing it afterwards must find no pointer
     if (reader && SUCCEEDED(reader->Read(L"Font", &value, nullptr)) && V_VT(&value) == VT_DISPATCH && V_DISPATCH(&value))
         V_DISPATCH(&value)->QueryInterface(IID_IFont, font_.PutVoid());
     VariantClear(&value);

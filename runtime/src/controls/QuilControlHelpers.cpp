@@ -28,7 +28,8 @@ QuilComPtr<IPicture> ReadPicture(QuilFormReader* reader, const wchar_t* name) {
     if (!reader) return picture;
     VARIANT value;
     VariantInit(&value);
-    V_VT(&value) = VT_DISPATCH;
+    V_VT(&value) = VT_DISPATCH;  // the type asked for; a failed read leaves the variant as it is,
+    V_DISPATCH(&value) = nullptr;  // so clearing it afterwards must find no pointer
     if (SUCCEEDED(reader->Read(name, &value, nullptr)) && V_VT(&value) == VT_DISPATCH && V_DISPATCH(&value))
         V_DISPATCH(&value)->QueryInterface(IID_IPicture, picture.PutVoid());
     VariantClear(&value);

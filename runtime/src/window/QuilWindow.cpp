@@ -240,11 +240,13 @@ bool QuilWindow::CreateControls(QuilFormReader* reader) {
     reader->SelectBlock(0);
     VARIANT value;
     VariantInit(&value);
-    V_VT(&value) = VT_DISPATCH;
+    V_VT(&value) = VT_DISPATCH;  // the type asked for; a failed read leaves the variant as it is,
+    V_DISPATCH(&value) = nullptr;  // so clearing it afterwards must find no pointer
     if (SUCCEEDED(reader->Read(L"Picture", &value, nullptr)) && V_VT(&value) == VT_DISPATCH && V_DISPATCH(&value))
         V_DISPATCH(&value)->QueryInterface(IID_IPicture, picture_.PutVoid());
     VariantClear(&value);
-    V_VT(&value) = VT_DISPATCH;
+    V_VT(&value) = VT_DISPATCH;  // the type asked for; a failed read leaves the variant as it is,
+    V_DISPATCH(&value) = nullptr;  // so clearing it afterwards must find no pointer
     if (SUCCEEDED(reader->Read(L"Font", &value, nullptr)) && V_VT(&value) == VT_DISPATCH && V_DISPATCH(&value)) {
         if (SUCCEEDED(V_DISPATCH(&value)->QueryInterface(IID_IFont, font_.PutVoid())))
             font_->get_hFont(&fontHandle_);
