@@ -28,11 +28,45 @@ std::wstring KindName(TYPEKIND kind) {
     }
 }
 
-std::wstring VariantText(const VARIANT& value) {
-    if (V_VT(&value) == VT_BSTR) return L"\"" + std::wstring(V_BSTR(&value) ? V_BSTR(&value) : L"") + L"\"";
+std::wstring PlainVariantText(const VARIANT& value) {
+    if (V_VT(&value) == VT_BSTR) return V_BSTR(&value) ? V_BSTR(&value) : L"";
     QuilVariant text;
     if (FAILED(VariantChangeType(text.Put(), const_cast<VARIANT*>(&value), 0, VT_BSTR))) return L"?";
     return text.AsText();
+}
+
+std::wstring VariantText(const VARIANT& value) {
+    if (V_VT(&value) == VT_BSTR) return L"\"" + PlainVariantText(value) + L"\"";
+    return PlainVariantText(value);
+}
+
+// A class's registered library: "CLSID\{...}\TypeLib" and, when given, "Version" ("1.0").
+bool RegisteredLibraryOfClass(const std::wstring& classId, std::wstring& libraryId, WORD& major, WORD& minor) {
+    auto read = [](const std::wstring& key) {
+        wchar_t value[256] = {};
+        LONG size = sizeof value;
+        if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return std::wstring();
+        return std::wstring(value);
+    };
+    libraryId = read(L"CLSID\\" + classId + L"\\TypeLib");
+    if (libraryId.empty()) return false;
+    std::wstring version = read(L"CLSID\\" + classId + L"\\Version");
+    if (version.empty()) {
+        // The highest version registered for the library.
+        QuilRegKey versions;
+        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, (L"TypeLib\\" + libraryId).c_str(), 0, KEY_READ, versions.Put()) != ERROR_SUCCESS)
+            return false;
+        wchar_t name[64];
+        for (DWORD i = 0;; ++i) {
+            DWORD length = 64;
+            if (RegEnumKeyExW(versions.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+            if (version.empty() || wcstod(name, nullptr) > wcstod(version.c_str(), nullptr)) version = name;
+        }
+    }
+    const size_t dot = version.find(L'.');
+    major = static_cast<WORD>(wcstoul(version.c_str(), nullptr, 16));
+    minor = dot == std::wstring::npos ? 0 : static_cast<WORD>(wcstoul(version.c_str() + dot + 1, nullptr, 16));
+    return true;
 }
 
 }  // namespace
@@ -65,6 +99,17 @@ bool TypeLibraryBrowser::OpenRegistered(const std::wstring& libraryId, WORD majo
     }
     error_.clear();
     return true;
+}
+
+bool TypeLibraryBrowser::OpenForClass(const std::wstring& classId) {
+    Close();
+    std::wstring libraryId;
+    WORD major = 0, minor = 0;
+    if (!RegisteredLibraryOfClass(classId, libraryId, major, minor)) {
+        error_ = L"no registered type library for the class " + classId;
+        return false;
+    }
+    return OpenRegistered(libraryId, major, minor);
 }
 
 LibraryInfo TypeLibraryBrowser::Library() const {
@@ -136,15 +181,46 @@ std::wstring TypeLibraryBrowser::TypeText(ITypeInfo* context, const TYPEDESC& ty
     }
 }
 
+TypeShape TypeLibraryBrowser::ShapeOf(ITypeInfo* context, const TYPEDESC& type) {
+    TypeShape shape;
+    shape.vt = type.vt;
+    switch (type.vt) {
+    case VT_PTR:
+    case VT_SAFEARRAY:
+        shape.element.push_back(ShapeOf(context, *type.lptdesc));
+        break;
+    case VT_CARRAY:
+        shape.element.push_back(ShapeOf(context, type.lpadesc->tdescElem));
+        break;
+    case VT_USERDEFINED: {
+        QuilComPtr<ITypeInfo> referenced;
+        if (!context || FAILED(context->GetRefTypeInfo(type.hreftype, referenced.Put()))) break;
+        QuilBstr name;
+        referenced->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr);
+        shape.userName = name.Text();
+        TYPEATTR* attributes = nullptr;
+        if (SUCCEEDED(referenced->GetTypeAttr(&attributes))) {
+            shape.userKind = attributes->typekind;
+            referenced->ReleaseTypeAttr(attributes);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return shape;
+}
+
 TypeDescription TypeLibraryBrowser::Type(int index) const {
     TypeDescription result;
     QuilComPtr<ITypeInfo> owned;
     if (!library_ || FAILED(library_->GetTypeInfo(static_cast<UINT>(index), owned.Put()))) return result;
     ITypeInfo* info = owned.Get();
-    BSTR name = nullptr, doc = nullptr;
-    info->GetDocumentation(MEMBERID_NIL, &name, &doc, nullptr, nullptr);
+    BSTR name = nullptr, doc = nullptr, help = nullptr;
+    info->GetDocumentation(MEMBERID_NIL, &name, &doc, &result.helpContext, &help);
     result.name = Take(name);
     result.documentation = Take(doc);
+    result.helpFile = Take(help);
     TYPEATTR* attributes = nullptr;
     if (FAILED(info->GetTypeAttr(&attributes))) return result;
     result.kind = attributes->typekind;
@@ -160,6 +236,7 @@ TypeDescription TypeLibraryBrowser::Type(int index) const {
         entry.id = function->memid;
         entry.invokeKind = function->invkind;
         entry.returnType = TypeText(info, function->elemdescFunc.tdesc);
+        entry.returnShape = ShapeOf(info, function->elemdescFunc.tdesc);
         std::vector<BSTR> names(static_cast<size_t>(function->cParams) + 1, nullptr);
         UINT got = 0;
         info->GetNames(function->memid, names.data(), static_cast<UINT>(names.size()), &got);
@@ -174,6 +251,7 @@ TypeDescription TypeLibraryBrowser::Type(int index) const {
                 ParameterInfo p;
                 p.name = text.empty() ? L"value" : text;  // a put's value has no name of its own
                 p.type = TypeText(info, parameter.tdesc);
+                p.shape = ShapeOf(info, parameter.tdesc);
                 p.byReference = parameter.tdesc.vt == VT_PTR;
                 p.out = (parameter.paramdesc.wParamFlags & PARAMFLAG_FOUT) != 0;
                 p.optional = (parameter.paramdesc.wParamFlags & PARAMFLAG_FOPT) != 0;
@@ -193,7 +271,16 @@ TypeDescription TypeLibraryBrowser::Type(int index) const {
         info->GetNames(variable->memid, &varName, 1, &got);
         entry.name = Take(varName);
         entry.type = TypeText(info, variable->elemdescVar.tdesc);
-        if (variable->varkind == VAR_CONST && variable->lpvarValue) entry.value = VariantText(*variable->lpvarValue);
+        entry.shape = ShapeOf(info, variable->elemdescVar.tdesc);
+        entry.varKind = variable->varkind;
+        BSTR variableDoc = nullptr;
+        info->GetDocumentation(variable->memid, nullptr, &variableDoc, nullptr, nullptr);
+        entry.documentation = Take(variableDoc);
+        if (variable->varkind == VAR_CONST && variable->lpvarValue) {
+            entry.value = VariantText(*variable->lpvarValue);
+            entry.valueType = V_VT(variable->lpvarValue);
+            entry.valueText = PlainVariantText(*variable->lpvarValue);
+        }
         result.variables.push_back(entry);
         info->ReleaseVarDesc(variable);
     }

@@ -18,9 +18,20 @@ struct LibraryInfo {
     WORD major = 0, minor = 0;
 };
 
+// A type as variant type numbers, for readers that name types their own way: a pointer,
+// array or safe array (VT_PTR, VT_CARRAY, VT_SAFEARRAY) holds what it is made of, a
+// user-defined type (VT_USERDEFINED) the name and kind of the type it refers to.
+struct TypeShape {
+    VARTYPE vt = VT_EMPTY;
+    std::vector<TypeShape> element;  // one for VT_PTR, VT_CARRAY and VT_SAFEARRAY
+    std::wstring userName;
+    TYPEKIND userKind = TKIND_MAX;
+};
+
 struct ParameterInfo {
     std::wstring name;
     std::wstring type;  // e.g. "long", "BSTR*", "IFontDisp*"
+    TypeShape shape;
     bool byReference = false;
     bool out = false;
     bool optional = false;
@@ -31,16 +42,24 @@ struct FunctionInfo {
     MEMBERID id = 0;
     INVOKEKIND invokeKind = INVOKE_FUNC;
     std::wstring returnType;
+    TypeShape returnShape;
     std::vector<ParameterInfo> parameters;
 };
 
 struct VariableInfo {
     std::wstring name, type, value;  // value: constants only, as text
     MEMBERID id = 0;
+    std::wstring documentation;
+    TypeShape shape;
+    VARKIND varKind = VAR_PERINSTANCE;
+    VARTYPE valueType = VT_EMPTY;  // a constant's value as it is stored
+    std::wstring valueText;        // the same, as text without quotes
 };
 
 struct TypeDescription {
     std::wstring name, documentation, guid;
+    std::wstring helpFile;
+    DWORD helpContext = 0;
     TYPEKIND kind = TKIND_MAX;
     std::wstring kindName;  // "enum", "record", "module", "interface", "dispinterface", "coclass", "alias", "union"
     WORD flags = 0;          // TYPEFLAG_ bits (FCANCREATE for creatable classes)
@@ -61,6 +80,9 @@ public:
     bool OpenFile(const std::wstring& path);
     // A registered library by its identifier text "{...}" and version.
     bool OpenRegistered(const std::wstring& libraryId, WORD major, WORD minor);
+    // The registered library of a class, by the class identifier "{...}" (its "TypeLib"
+    // and "Version" keys).
+    bool OpenForClass(const std::wstring& classId);
     const std::wstring& LastError() const { return error_; }
 
     LibraryInfo Library() const;
@@ -71,6 +93,7 @@ public:
 
     // A type description as text, following pointers and user-defined types.
     static std::wstring TypeText(ITypeInfo* context, const TYPEDESC& type);
+    static TypeShape ShapeOf(ITypeInfo* context, const TYPEDESC& type);
 
 private:
     void Close();

@@ -160,6 +160,10 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             created.push_back(L"frmOutput");
         },
         [&] {
+            CreateObjectViewer();
+            created.push_back(L"frmObjectExplorer");
+        },
+        [&] {
             if (splash_) DestroyWindow(splash_);
             splash_ = nullptr;
         },
@@ -284,6 +288,7 @@ bool QuillonApplication::UnloadAll() {
         return false;
     }
     RunGuarded(kModule, L"Sub UnloadAll", {
+        [&] { DestroyObjectViewer(); },  // it asks the add-ins and the project: it goes before them
         [&] { UnloadAddInHost(); },
         [&] {
             output_.reset();  // it shows the document manager's log: it goes first

@@ -35,6 +35,7 @@ class DesignSurface;
 struct IQuilProject;
 class clsMenus;
 class frmSearch;
+class frmObjectExplorer;
 struct IQuilDocuments;
 
 inline constexpr int kVersionMajor = 1;
@@ -89,6 +90,10 @@ public:
     frmPropertiesEx* PropertiesWindow() { return properties_.get(); }
     clsToolbox* Toolbox() { return toolbox_.get(); }
     frmOutput* OutputWindow() { return output_.get(); }
+    frmObjectExplorer* ObjectViewer() { return viewer_.get(); }
+    // The object viewer (after the output window, which tells what it generated).
+    void CreateObjectViewer();
+    void DestroyObjectViewer();
     frmTip* TipWindow() { return tip_.get(); }
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<clsProject> project_;
     std::unique_ptr<frmProjectEx> explorer_;
     std::unique_ptr<frmOutput> output_;
+    std::unique_ptr<frmObjectExplorer> viewer_;
     std::unique_ptr<clsToolbox> toolbox_;
     std::unique_ptr<clsForms> forms_;
     std::unique_ptr<EnvironmentPropertiesHost> propertiesHost_;

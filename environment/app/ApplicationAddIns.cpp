@@ -15,6 +15,7 @@
 #include "properties/EnvironmentPropertiesHost.h"
 #include "properties/frmPropertiesEx.h"
 #include "project/frmProjectEx.h"
+#include "viewer/frmObjectExplorer.h"
 #include "app/AddInWiring.h"
 #include "app/Application.h"
 #include "app/BundledBuilder.h"

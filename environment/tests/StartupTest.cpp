@@ -9,6 +9,7 @@
 #include "shell/Association.h"
 #include "base/ErrorReporter.h"
 #include "shell/Tips.h"
+#include "viewer/frmObjectExplorer.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     CLSID builder{};
     const bool builderInstalled = SUCCEEDED(CLSIDFromProgID(L"QuilRAravevi.Builder", &builder));
     application.Main(GetModuleHandleW(nullptr), L"");
-    EXPECT_EQ(application.created, (std::vector<std::wstring>{L"frmSplash", L"frmDraw", L"frmMain", L"frmSearch", L"frmOutput", L"frmTip"}));
+    EXPECT_EQ(application.created, (std::vector<std::wstring>{L"frmSplash", L"frmDraw", L"frmMain", L"frmSearch", L"frmOutput", L"frmObjectExplorer", L"frmTip"}));
     EXPECT_FALSE(firstChoiceEnabled);  // the recent-files list is empty
     EXPECT_EQ(SettingsStore::Instance().GetString(L"General", L"Version"), L"1.00.0001");
     EXPECT_EQ(SettingsStore::Instance().GetString(L"General", L"InstallPath"), ProgramFolder());
@@ -58,9 +59,15 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     ITypeLib* library = nullptr;  // registered for add-ins in other processes
     EXPECT_EQ(LoadRegTypeLib(LIBID_QuillonEnv, 1, 0, 0, &library), S_OK);
     if (library) library->Release();
+    // Tools > Object viewer shows the viewer; shutdown puts it away with its pane width.
+    application.MainWindow()->RunCommand(L"mnuToolObjectViewer");
+    ASSERT_TRUE(application.ObjectViewer());
+    EXPECT_TRUE(application.ObjectViewer()->IsShown());
     SendMessageW(application.MainWindow()->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(application.MainWindow()->Handle(), nullptr);
     EXPECT_FALSE(application.AddIns());  // released at shutdown
+    EXPECT_FALSE(application.ObjectViewer());
+    EXPECT_NE(SettingsStore::Instance().GetString(L"ObjExplorerSettings", L"LeftPane"), L"");
 }
 
 TEST_F(ShellTest, CommandLineArgumentsOpenProjectsAndExistingFiles) {
