@@ -1,6 +1,8 @@
 // The object viewer's place in the environment: made at start-up, opened from Tools > Object
 // viewer, asking the toolbox, the ActiveX catalogue and the builder for libraries, and handing
 // the wrapper headers Typeforge writes to the project.
+#include "app/ApplicationViewer.h"
+
 #include "app/Application.h"
 
 #include <shellapi.h>

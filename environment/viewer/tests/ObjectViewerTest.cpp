@@ -11,7 +11,9 @@
 
 #include "RealInput.h"
 #include "ShellTestSupport.h"
+#include "app/ApplicationViewer.h"
 #include "app/BundledBuilder.h"
+#include "base/ErrorReporter.h"
 #include "base/CommonDialog.h"
 #include "shell/frmMain.h"
 #include "viewer/frmObjectExplorer.h"
@@ -442,6 +444,21 @@ TEST_F(WrapperTest, ALibraryOrOneClassBecomesAHeaderInTheProject) {
     EXPECT_NE(text.find("DPanel"), std::string::npos) << text;
     EXPECT_NE(text.find("Shade"), std::string::npos) << text;
     EXPECT_EQ(reported.back(), L"C++ wrapper of ViewerTestLib written to " + Header() + L" and added to the project");
+}
+
+TEST_F(WrapperTest, TheShippedTemplateIsFoundInTheBuildTreeAndWritesTheClasses) {
+    // No "Templates\Typeforge" beside the test program: the source tree's templates.
+    const std::wstring templates = WrapperTemplateFolder(ProgramFolder());
+    EXPECT_NE(GetFileAttributesW((templates + L"\\QuilWrappers.xsl").c_str()), INVALID_FILE_ATTRIBUTES)
+        << std::string(templates.begin(), templates.end());
+    viewer->templateFolder = [&] { return templates; };
+    viewer->projectFolder = [this] { return folder; };
+    viewer->OpenTypeLib(TestLibrary(), L"");
+    ClickButton(viewer->Toolbar(), kWrapper);
+    ASSERT_TRUE(prompter.shown.empty()) << std::string(prompter.shown[0].text.begin(), prompter.shown[0].text.end());
+    const std::string header = ReadText(Header());
+    EXPECT_NE(header.find("class CIGadget : public QuilDispatchDriver"), std::string::npos) << header;
+    EXPECT_NE(header.find("enum Shade"), std::string::npos) << header;
 }
 
 TEST_F(WrapperTest, WithoutAProjectTheUserNamesTheFileAndFailuresAreShown) {
