@@ -17,8 +17,8 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"QuillonObjectViewer";
 constexpr int kToolbarId = 701, kInterfacesId = 721, kMembersId = 722, kHitsId = 723, kTextId = 724, kSearchId = 725,
-              kLibraryBoxId = 726, kDragBarId = 727, kProgressId = 728;
-constexpr int kSearchRowHeight = 26, kTextHeight = 80;
+              kLibraryBoxId = 726, kDragBarId = 727, kProgressId = 728, kSearchLabelId = 729;
+constexpr int kSearchRowHeight = 26, kTextHeight = 80, kSearchLabelWidth = 70;
 using objviewer::kTwipsPerPixel;
 
 struct ToolButton {
@@ -135,6 +135,8 @@ void frmObjectExplorer::CreateToolbar() {
 
 void frmObjectExplorer::CreateLists() {
     libraryBox_ = Child(hwnd_, 0, WC_COMBOBOXW, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kLibraryBoxId);
+    searchLabel_ = Child(hwnd_, 0, WC_STATICW, WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE, kSearchLabelId);
+    SetWindowTextW(searchLabel_, L"Find member:");
     search_ = Child(hwnd_, WS_EX_CLIENTEDGE, WC_EDITW, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, kSearchId);
     const DWORD listStyle = WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
     interfaces_ = Child(hwnd_, WS_EX_CLIENTEDGE, WC_LISTVIEWW, WS_VISIBLE | listStyle, kInterfacesId);
@@ -179,7 +181,9 @@ void frmObjectExplorer::Layout() {
     }
     const int leftPixels = SplitterX();
     MoveWindow(libraryBox_, 0, top + 2, leftPixels, 200, TRUE);
-    MoveWindow(search_, leftPixels + 4, top + 2, std::max(0L, area.right - leftPixels - 4), kSearchRowHeight - 4, TRUE);
+    MoveWindow(searchLabel_, leftPixels + 4, top + 2, kSearchLabelWidth, kSearchRowHeight - 4, TRUE);
+    const int searchLeft = leftPixels + 8 + kSearchLabelWidth;
+    MoveWindow(search_, searchLeft, top + 2, std::max(0L, area.right - searchLeft), kSearchRowHeight - 4, TRUE);
     top += kSearchRowHeight;
     const int bottom = std::max(top, static_cast<int>(area.bottom) - kTextHeight);
     MoveWindow(text_, 0, bottom, area.right, area.bottom - bottom, TRUE);
@@ -250,7 +254,7 @@ void frmObjectExplorer::CloseViewer() {
     ReleaseAll();
     HWND window = hwnd_;
     SendMessageW(GetParent(window), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
-    toolbar_ = progress_ = interfaces_ = members_ = hitList_ = text_ = search_ = libraryBox_ = dragBar_ = nullptr;
+    toolbar_ = progress_ = interfaces_ = members_ = hitList_ = text_ = search_ = searchLabel_ = libraryBox_ = dragBar_ = nullptr;
     main_.SetActiveForm(nullptr);
 }
 

@@ -152,7 +152,7 @@ private:
     MainWindowServices& main_;
     MenuModel& popups_;
     HWND toolbar_ = nullptr, progress_ = nullptr, interfaces_ = nullptr, members_ = nullptr, hitList_ = nullptr;
-    HWND panel_ = nullptr, text_ = nullptr, search_ = nullptr, libraryBox_ = nullptr, dragBar_ = nullptr;
+    HWND text_ = nullptr, search_ = nullptr, searchLabel_ = nullptr, libraryBox_ = nullptr, dragBar_ = nullptr;
     HIMAGELIST pictures_ = nullptr;
     QuilFont textFont_;
 

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -176,6 +177,29 @@ TEST_F(ObjectViewerTest, OpensALibraryAndShowsInterfacesMembersAndConstants) {
     ClickItem(viewer->InterfaceList(), L"IGadget");
     EXPECT_EQ(viewer->MemberListBuilds(), 5);
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ObjectViewerTest, TheSystemsStandardLibraryNamesItsOwnTypes) {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    viewer->OpenTypeLib(std::wstring(system) + L"\\stdole2.tlb", L"");
+    ASSERT_EQ(viewer->LibraryCount(), 1u) << (prompter.shown.empty() ? "" : "a message");
+    const std::vector<std::wstring> rows = ItemTexts(viewer->InterfaceList());
+    for (const wchar_t* name : {L"Font", L"Picture", L"FontEvents", L"OLE_TRISTATE", L"LoadPictureConstants"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), name), rows.end()) << std::string(name, name + wcslen(name));
+    ClickItem(viewer->InterfaceList(), L"Picture");
+    // The picture's properties are typed by the aliases the viewer names itself.
+    const struct {
+        const wchar_t* member;
+        const wchar_t* start;
+    } members[] = {{L"Handle", L"Handle Handle\r\n"}, {L"Width", L"Short Width\r\n"}, {L"Height", L"Short Height\r\n"}};
+    for (const auto& m : members) {
+        ClickItem(viewer->MemberList(), m.member);
+        EXPECT_EQ(viewer->Text().rfind(m.start, 0), 0u) << std::string(m.member, m.member + wcslen(m.member));
+    }
+    ClickItem(viewer->InterfaceList(), L"FontEvents");
+    ClickItem(viewer->MemberList(), L"FontChanged");
+    EXPECT_EQ(viewer->Text().rfind(L"Void FontChanged (String PropertyName)\r\n", 0), 0u);
 }
 
 TEST_F(ObjectViewerTest, SearchFindsMembersAcrossTwoOpenLibraries) {
