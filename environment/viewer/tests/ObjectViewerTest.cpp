@@ -275,13 +275,24 @@ TEST_F(ObjectViewerTest, EveryMessageOfTheViewer) {
     EXPECT_EQ(prompter.shown[0].caption, L"Quillon");
     EXPECT_EQ(prompter.shown[0].flags, static_cast<UINT>(MB_OK));
     EXPECT_EQ(viewer->LibraryCount(), 0u);
+    // A library that cannot be read, or a dialog cancelled, leaves the one shown usable.
+    viewer->OpenTypeLib(SecondLibrary(), L"");
+    viewer->OpenTypeLib(broken, L"");
+    ClickButton(viewer->Toolbar(), kOpen);  // no file chosen
+    ASSERT_EQ(viewer->LibraryCount(), 1u);
+    EXPECT_EQ(ItemTexts(viewer->InterfaceList()), (std::vector<std::wstring>{L"Mood", L"Timing"}));
+    ClickItem(viewer->InterfaceList(), L"Timing");
+    EXPECT_EQ(ItemTexts(viewer->MemberList()), (std::vector<std::wstring>{L"refreshNever = 0", L"refreshOften = 5"}));
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text, L"Can not browse library in file " + broken);
+    viewer->CloseShownLibrary();
     DeleteFileW(broken.c_str());
 
     // No library, no help.
     ClickButton(viewer->Toolbar(), kHelp);
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[1].text, L"No help file is associated with this tyle library");
-    EXPECT_EQ(prompter.shown[1].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.shown[2].text, L"No help file is associated with this tyle library");
+    EXPECT_EQ(prompter.shown[2].flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
 
     // Help of the interface (a type's help file is its library's).
     std::vector<std::pair<std::wstring, long>> topics;
@@ -307,9 +318,9 @@ TEST_F(ObjectViewerTest, EveryMessageOfTheViewer) {
     other.createBrowseServer = [] { return std::unique_ptr<objviewer::BrowseServer>(); };
     ASSERT_TRUE(other.ShowViewer());
     other.OpenTypeLib(TestLibrary(), L"");
-    ASSERT_EQ(prompter.shown.size(), 3u);
-    EXPECT_EQ(prompter.shown[2].text, L"Unable to create BROWSER server (BROWSEH.DLL). Please reinstall application!");
-    EXPECT_EQ(prompter.shown[2].flags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    ASSERT_EQ(prompter.shown.size(), 4u);
+    EXPECT_EQ(prompter.shown[3].text, L"Unable to create BROWSER server (BROWSEH.DLL). Please reinstall application!");
+    EXPECT_EQ(prompter.shown[3].flags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
     EXPECT_EQ(other.LibraryCount(), 0u);
     other.CloseViewer();
 }
