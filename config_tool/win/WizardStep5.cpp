@@ -76,7 +76,7 @@ void CWizardStep_5::Build(bool gnu) {
         if (data_->mingwIsUnix) {
             // The cross compiler is a Unix program: it runs through the shell, named in full.
             const std::string tool = kitprep::UnixPathOfWindows(data_->mingwBin) + "/" + data_->mingwToolPrefix;
-            extra = " CXX=" + tool + "g++-posix AR=" + tool + "ar";
+            extra = " -j2 CXX=" + tool + "g++-posix AR=" + tool + "ar";
             char temp[MAX_PATH] = {};
             GetTempPathA(MAX_PATH, temp);
             tools = std::make_unique<quil::builder::win::ShellProcesses>(std::filesystem::path(sources),
