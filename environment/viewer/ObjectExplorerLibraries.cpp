@@ -107,10 +107,10 @@ void frmObjectExplorer::ClickToolButton(const std::wstring& key) {
         shownRow_ = -1;
         OpenTypeLib(L"", L"");
     } else if (key == L"Toolbox") {
-        if (FillMenuWithControls()) ShowPopupMenu(L"Controls", {});
+        if (FillMenuWithControls()) ShowPopupMenu(L"Controls");
         else CurrentPrompter().Beep();
     } else if (key == L"Project") {
-        if (FillWithProjectClasses()) ShowPopupMenu(L"Servers", {});
+        if (FillWithProjectClasses()) ShowPopupMenu(L"Servers");
         else CurrentPrompter().Beep();
     } else if (key == L"Help") {
         PresentHelp();
@@ -331,7 +331,7 @@ bool frmObjectExplorer::FillWithProjectClasses() {
     return true;
 }
 
-void frmObjectExplorer::ShowPopupMenu(const std::wstring& menuTag, const std::vector<std::wstring>&) {
+void frmObjectExplorer::ShowPopupMenu(const std::wstring& menuTag) {
     MenuItem* popup = popups_.Find(kPopupName);
     if (!popup) return;
     popup->tag = menuTag;

@@ -80,7 +80,7 @@ frmObjectExplorer::~frmObjectExplorer() {
 
 bool frmObjectExplorer::ShowViewer() {
     if (!hwnd_ && !Create()) return false;
-    ShowWindow(hwnd_, SW_SHOW);
+    ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
     SendMessageW(main_.ClientWindow(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd_), 0);
     Layout();
     return true;

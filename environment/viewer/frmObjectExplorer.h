@@ -131,7 +131,8 @@ private:
     void SavePlace();
     LRESULT OnNotify(NMHDR* header);
     void OnCommand(WORD id, WORD code);
-    void ShowPopupMenu(const std::wstring& menuTag, const std::vector<std::wstring>& captions);
+    // Pops the viewer's menu up below its button, filled from the menu table.
+    void ShowPopupMenu(const std::wstring& menuTag);
     void OnSplitterMouse(UINT message, int x);
     void ShowContextMenu(POINT screen, int listIndex);
 
