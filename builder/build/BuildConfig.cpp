@@ -94,6 +94,16 @@ std::vector<HelpFileEntry> ReadHelpFiles(const IniText& ini) {
         if (entry.caption.empty()) entry.caption = entry.path;
         files.push_back(entry);
     }
+    // The configuration wizard lists them as [Help Files] Category1/FileName1 ..., numbered
+    // without a count: read until the first number with no file.
+    for (int i = 1; i <= 1000 && ini.HasSection("Help Files"); ++i) {
+        const std::string number = std::to_string(i);
+        if (!ini.Has("Help Files", "FileName" + number)) break;
+        HelpFileEntry entry{ini.Get("Help Files", "Category" + number), ini.Get("Help Files", "FileName" + number)};
+        if (entry.path.empty()) continue;
+        if (entry.caption.empty()) entry.caption = entry.path;
+        files.push_back(entry);
+    }
     return files;
 }
 

@@ -70,7 +70,8 @@ CompilerConfig ReadCompilerConfig(const IniText& ini, const CompilerConfig& defa
 // A ";"-separated list, items trimmed, empty ones dropped.
 std::vector<std::string> SplitList(std::string_view text);
 
-// The help files the configuration lists ([Help] Count, Caption1/File1 ...): caption and path.
+// The help files the configuration lists ([Help] Count, Caption1/File1 ..., then the
+// wizard's [Help Files] Category1/FileName1 ...): caption and path.
 struct HelpFileEntry {
     std::string caption;
     std::string path;

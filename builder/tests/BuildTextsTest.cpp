@@ -22,6 +22,15 @@ TEST(BuildConfig, TheIniFileIsReadAsWindowsReadsIt) {
     EXPECT_EQ(help[0].caption, "Runtime");
     EXPECT_EQ(help[0].path, "C:\\help\\quil.chm");
     EXPECT_EQ(help[1].caption, "/usr/share/x.chm");
+
+    // What the configuration wizard writes; an empty file (no Win32 help chosen) is left out.
+    const IniText wizard("[Help Files]\r\nCategory1=Quillon Library Reference\r\nFileName1=C:\\Q\\Help\\qcl.chm\r\n"
+                         "Category2=Win32 Help\r\nFileName2=\r\nCategory3=More\r\nFileName3=C:\\m.chm\r\n");
+    const std::vector<HelpFileEntry> listed = ReadHelpFiles(wizard);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].caption, "Quillon Library Reference");
+    EXPECT_EQ(listed[0].path, "C:\\Q\\Help\\qcl.chm");
+    EXPECT_EQ(listed[1].path, "C:\\m.chm");
 }
 
 TEST(BuildConfig, DefaultsFollowTheMachineAndTheFileOverridesThem) {

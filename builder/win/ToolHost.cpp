@@ -104,6 +104,15 @@ ToolchainFacts FindToolchain(HMODULE module) {
             facts.includeDirs.push_back(ToolPathOf(runtime / L"include", host));
             haveHeaders = true;
         }
+        // An installed tree: Bin beside Include and Lib.
+        if (!haveLibraries && IsFile(folder / L"Lib" / L"libquilrt.a")) {
+            facts.libraryDirs.push_back(ToolPathOf(folder / L"Lib", host));
+            haveLibraries = true;
+        }
+        if (!haveHeaders && IsFile(folder / L"Include" / L"quil" / L"QuilWindow.h")) {
+            facts.includeDirs.push_back(ToolPathOf(folder / L"Include", host));
+            haveHeaders = true;
+        }
         if (folder == folder.parent_path()) break;
         folder = folder.parent_path();
     }
