@@ -238,7 +238,53 @@ std::optional<QuickHelpRecord> FunctionFromStatement(std::string_view statement,
     record.name = std::move(name);
     record.type = std::move(returnType);
     record.detail = NormalParameters(text.substr(open, close - open));
+    if (record.detail == "(void)") record.detail = "()";
     return record;
+}
+
+// "typedef struct tagRECT {} RECT, *LPRECT" -> LPRECT and RECT stand for tagRECT;
+// "typedef CREATESTRUCTA *LPCREATESTRUCTA" -> LPCREATESTRUCTA stands for CREATESTRUCTA. Only
+// names of one word are taken; the index drops those that name no class it knows.
+std::vector<QuickHelpRecord> TypedefAliases(std::string_view statement) {
+    std::vector<QuickHelpRecord> aliases;
+    std::string text = CollapseSpaces(statement);
+    if (!text.starts_with("typedef ") || text.find('(') != std::string::npos) return aliases;
+    text = text.substr(8);
+    for (std::string_view key : {"const ", "struct ", "union ", "class ", "interface "})
+        if (text.starts_with(key)) text = text.substr(key.size());
+    std::size_t targetEnd = 0;
+    while (targetEnd < text.size() && IsIdentChar(text[targetEnd])) ++targetEnd;
+    std::string target = text.substr(0, targetEnd);
+    if (target.empty()) return aliases;
+    std::string_view rest = std::string_view(text).substr(targetEnd);
+    if (rest.starts_with(" {}")) rest.remove_prefix(3);
+    while (!rest.empty()) {
+        std::size_t comma = rest.find(',');
+        std::string_view declarator = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        std::size_t end = declarator.size();
+        while (end > 0 && declarator[end - 1] == ' ') --end;
+        std::size_t start = end;
+        while (start > 0 && IsIdentChar(declarator[start - 1])) --start;
+        if (start == end || declarator.find_first_of("[]{}=<>") != std::string_view::npos) continue;
+        std::string name(declarator.substr(start, end - start));
+        if (name != target) aliases.push_back(QuickHelpRecord{RecordKind::Alias, target, name, {}, {}});
+    }
+    return aliases;
+}
+
+// "__MINGW_TYPEDEF_AW(WNDCLASSEX)": a generic structure name, written without a ";".
+void NoteGenericTypedefs(std::string_view text, CharacterSet set, Defines& defines) {
+    for (std::string_view macro : {std::string_view("__MINGW_TYPEDEF_AW("), std::string_view("__MINGW_TYPEDEF_UAW(")}) {
+        for (std::size_t at = text.find(macro); at != std::string_view::npos; at = text.find(macro, at + 1)) {
+            std::size_t start = at + macro.size();
+            std::size_t end = start;
+            while (end < text.size() && IsIdentChar(text[end])) ++end;
+            if (end == start || end >= text.size() || text[end] != ')') continue;
+            std::string name(text.substr(start, end - start));
+            defines.genericNames[name] = name + (set == CharacterSet::Wide ? "W" : "A");
+        }
+    }
 }
 
 std::size_t SkipBlock(std::string_view text, std::size_t open) {
@@ -273,6 +319,7 @@ std::optional<std::string> OpenedScope(std::string_view statement) {
 std::vector<QuickHelpRecord> ScanFreeFunctions(std::string_view source, CharacterSet set) {
     Defines defines;
     std::string text = CleanText(source, set, defines);
+    NoteGenericTypedefs(text, set, defines);
     std::vector<QuickHelpRecord> records;
     std::vector<std::string> scopes;  // one per open namespace or extern "C" block
     auto scopeName = [&] {
@@ -310,7 +357,12 @@ std::vector<QuickHelpRecord> ScanFreeFunctions(std::string_view source, Characte
             statement.clear();
             ++i;
         } else if (c == ';') {
-            if (auto f = FunctionFromStatement(statement, scopeName())) records.push_back(std::move(*f));
+            if (auto f = FunctionFromStatement(statement, scopeName())) {
+                records.push_back(std::move(*f));
+            } else {
+                std::vector<QuickHelpRecord> aliases = TypedefAliases(statement);
+                records.insert(records.end(), aliases.begin(), aliases.end());
+            }
             statement.clear();
             ++i;
         } else {

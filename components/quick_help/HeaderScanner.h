@@ -19,14 +19,15 @@ namespace quil::quickhelp {
 
 enum class CharacterSet { Ansi, Wide };  // which of the "A"/"W" pair a generic name stands for
 
-// Free functions only (scope = enclosing namespaces).
+// Free functions (scope = enclosing namespaces), and the aliases typedefs and generic
+// names give to classes.
 std::vector<QuickHelpRecord> ScanFreeFunctions(std::string_view text, CharacterSet set = CharacterSet::Ansi);
 
 // Classes, aliases, members and free functions of one header.
 std::vector<QuickHelpRecord> ExtractQuickHelp(std::string_view text, CharacterSet set = CharacterSet::Ansi);
 
 // Sorts nothing; drops repeated records (a header read twice, both branches of a
-// conditional) and aliases that name themselves, keeping the first of each.
+// conditional) and aliases that name themselves or a class, keeping the first of each.
 std::vector<QuickHelpRecord> WithoutRepeats(std::vector<QuickHelpRecord> records);
 
 }  // namespace quil::quickhelp

@@ -45,14 +45,15 @@ void AddClass(const ClassEntry& c, std::vector<QuickHelpRecord>& out) {
         if (alias != name) out.push_back(QuickHelpRecord{RecordKind::Alias, name, alias, {}, {}});
     for (const classtree::FunctionEntry& f : c.functions) {
         if (f.access != Access::Public || f.Has(classtree::kConstructor) || f.Has(classtree::kDestructor) ||
-            f.Has(classtree::kOperator) || f.Has(classtree::kOutOfLine))
+            f.Has(classtree::kOperator) || f.Has(classtree::kOutOfLine) || f.Has(classtree::kTemplate))
             continue;
         QuickHelpRecord r;
         r.kind = RecordKind::Function;
         r.scope = name;
         r.name = f.name;
         r.type = f.returnType;
-        r.detail = f.detail.empty() ? "()" : f.detail;
+        // "(void)" and "()" are one declaration in C++; the interfaces' two spellings merge.
+        r.detail = f.detail.empty() || f.detail == "(void)" ? "()" : f.detail;
         if (f.Has(classtree::kConst)) r.detail += " const";
         out.push_back(std::move(r));
     }
@@ -79,8 +80,12 @@ std::vector<QuickHelpRecord> WithoutRepeats(std::vector<QuickHelpRecord> records
     std::map<std::string, std::size_t> classes;
     std::vector<QuickHelpRecord> kept;
     kept.reserve(records.size());
+    std::set<std::string> classNames;
+    for (const QuickHelpRecord& r : records)
+        if (r.kind == RecordKind::Class) classNames.insert(r.name);
     for (QuickHelpRecord& r : records) {
-        if (r.kind == RecordKind::Alias && r.name == r.scope) continue;
+        // A class's own name is never an alias ("typedef struct tagRECT {...} RECT" is RECT).
+        if (r.kind == RecordKind::Alias && (r.name == r.scope || classNames.count(r.name))) continue;
         if (r.kind == RecordKind::Class) {
             // Both branches of "#ifdef __cplusplus" declare an interface; the C++ one names its base.
             auto [at, added] = classes.emplace(r.name, kept.size());

@@ -111,11 +111,26 @@ void QuickHelpIndex::Index(std::vector<QuickHelpRecord> records) {
             scopes_.emplace(UpperCase(r.scope), r.scope);
         }
     }
+    // An alias may name another alias ("LPRECT" -> "tagRECT" -> "RECT"), in any order.
+    std::unordered_map<std::string, std::string> aliasTargets;
     for (const QuickHelpRecord& r : records_)
-        if (r.kind == RecordKind::Alias) {
-            auto target = scopes_.find(UpperCase(WithoutTemplateArguments(r.scope)));
-            if (target != scopes_.end()) scopes_.emplace(UpperCase(r.name), target->second);
+        if (r.kind == RecordKind::Alias)
+            aliasTargets.emplace(UpperCase(r.name), UpperCase(WithoutTemplateArguments(r.scope)));
+    std::vector<std::pair<std::string, std::string>> resolved;
+    for (const auto& [alias, first] : aliasTargets) {
+        if (scopes_.count(alias)) continue;  // a class's own name is not taken over by an alias
+        std::string target = first;
+        for (std::size_t step = 0; step < kMaxBaseDepth; ++step) {
+            if (auto known = scopes_.find(target); known != scopes_.end()) {
+                resolved.emplace_back(alias, known->second);
+                break;
+            }
+            auto next = aliasTargets.find(target);
+            if (next == aliasTargets.end()) break;
+            target = next->second;
         }
+    }
+    for (auto& [alias, canonical] : resolved) scopes_.emplace(std::move(alias), std::move(canonical));
     for (std::uint32_t i = 0; i < records_.size(); ++i) {
         const QuickHelpRecord& r = records_[i];
         bool member = (r.kind == RecordKind::Function || r.kind == RecordKind::Variable) && !r.scope.empty();

@@ -31,11 +31,11 @@ TEST(HeaderScanner, FreeFunctionDeclarations) {
          {"F||ShowWindow|WINBOOL|(HWND hWnd, int nCmdShow)"}},
         {"WINOLEAUTAPI_(BSTR) SysAllocString(const OLECHAR *);", {"F||SysAllocString|BSTR|(const OLECHAR *)"}},
         {"WINOLEAPI CoInitialize(LPVOID pvReserved);", {"F||CoInitialize|HRESULT|(LPVOID pvReserved)"}},
-        {"STDAPI DllCanUnloadNow(void);", {"F||DllCanUnloadNow|HRESULT|(void)"}},
+        {"STDAPI DllCanUnloadNow(void);", {"F||DllCanUnloadNow|HRESULT|()"}},
         {"__declspec(dllimport) int __cdecl Plain(\n   int a,   /* first */\n   int b);",
          {"F||Plain|int|(int a, int b)"}},
         {"extern \"C\" {\nint InC(void);\n}\nnamespace quil {\ninline bool Inline(int x) { return x > 0; }\n}",
-         {"F||InC|int|(void)", "F|quil|Inline|bool|(int x)"}},
+         {"F||InC|int|()", "F|quil|Inline|bool|(int x)"}},
         {"QuilApp* QuilGetApp();\nstd::string QuilGuidText(const GUID& guid);",
          {"F||QuilGetApp|QuilApp*|()", "F||QuilGuidText|std::string|(const GUID& guid)"}},
         // Not functions: macro calls, typedefs, variables, pointers to functions, structures.
@@ -43,7 +43,7 @@ TEST(HeaderScanner, FreeFunctionDeclarations) {
          "WINBOOL (WINAPI *pfn)(int);\nstruct S { int Member(int); };\nC_ASSERT(sizeof(int) == 4);\n"
          "enum E { A = f(2) };\ntemplate <class T> T Max(T a, T b);\nvoid CFoo::Out() {}\n",
          {}},
-        {"#define SHOW(x) ShowIt(x)\n// int Commented(int);\n#if 0\n#endif\nint After(void);", {"F||After|int|(void)"}},
+        {"#define SHOW(x) ShowIt(x)\n// int Commented(int);\n#if 0\n#endif\nint After(void);", {"F||After|int|()"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Described(ScanFreeFunctions(c.source)), c.records) << c.source;
 }
@@ -95,6 +95,22 @@ TEST(HeaderScanner, ClassesInterfacesAndTheirMembers) {
         "C||QuilWindow|class|QuilBase",
         "F|QuilWindow|Show|BOOL|(int how) const",
         "V|QuilWindow|m_hWnd|HWND|",
+        "A|tagRECT|LPRECT||",
     };
     EXPECT_EQ(records, expected);
+}
+
+TEST(HeaderScanner, TypedefNamesBecomeAliases) {
+    const char* source =
+        "typedef struct tagRECT { LONG left; } RECT, *PRECT, NEAR *NPRECT;\n"
+        "typedef CREATESTRUCTA *LPCREATESTRUCTA;\n"
+        "typedef int (*COMPARE)(int, int);\n"
+        "typedef int ARRAY[4];\n"
+        "__MINGW_TYPEDEF_AW(WNDCLASSEX)\n"
+        "WINUSERAPI int WINAPI After(void);\n";
+    std::vector<std::string> expected = {
+        "A|tagRECT|RECT||",         "A|tagRECT|PRECT||",  "A|tagRECT|NPRECT||",
+        "A|CREATESTRUCTA|LPCREATESTRUCTA||", "F||After|int|()", "A|WNDCLASSEXA|WNDCLASSEX||",
+    };
+    EXPECT_EQ(Described(ScanFreeFunctions(source)), expected);
 }

@@ -25,6 +25,10 @@ const char* const kFixture =
     "C\tRECT\tstruct\t\n"
     "A\ttagRECT\tRECT\n"
     "A\tLoop\tLoop\n"
+    "A\tLPRECT\tPRECT\n"  // an alias of an alias, before the alias it names
+    "A\tPRECT\ttagRECT\n"
+    "A\tOne\tTwo\n"  // a cycle of aliases names nothing
+    "A\tTwo\tOne\n"
     "V\tRECT\tleft\tLONG\n"
     "V\tRECT\ttop\tLONG\n"
     "C\tQuilWindow\tclass\tQuilBase<int>\n"
@@ -36,7 +40,7 @@ const char* const kFixture =
     "F\t\tShowWindow\tWINBOOL\t(HWND hWnd, int nCmdShow)\n"
     "F\t\tShowCursor\tint\t(WINBOOL bShow)\n"
     "F\t\tSetRect\tWINBOOL\t(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)\n"
-    "E\t21\n";
+    "E\t25\n";
 
 struct Collected : QuickHelpListSink {
     void AddItem(std::string_view text) override { items.emplace_back(text); }
@@ -66,10 +70,13 @@ TEST(QuickHelpIndex, PrefixLookUpIgnoresCase) {
         {"SHOWW", {"ShowWindow(HWND hWnd, int nCmdShow)"}},
         {"Rect", {"struct RECT"}},
         {"tag", {"tagRECT"}},
+        {"LP", {"LPRECT"}},
         {"QuilWindow::sh", {"QuilWindow::Show(BOOL show) const", "QuilWindow::ShowModal()"}},
         {"RECT::", {"LONG RECT::left", "LONG RECT::top"}},
         {"tagRECT::l", {"LONG RECT::left"}},  // a typedef name stands for its structure
         {"rect::T", {"LONG RECT::top"}},
+        {"LPRECT::", {"LONG RECT::left", "LONG RECT::top"}},
+        {"One::", {}},
         {"IDispatch::", {"IDispatch::GetTypeInfoCount(UINT* count)",
                          "IDispatch::Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, "
                          "VARIANT* result, EXCEPINFO* info, UINT* argError)",
