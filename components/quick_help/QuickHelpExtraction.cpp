@@ -24,7 +24,7 @@ std::string PreferredName(const ClassEntry& c) {
 
 bool Listed(const ClassEntry& c) {
     // The C view of a COM interface (its "Vtbl" table of pointers) is not what C++ code calls.
-    return !c.name.ends_with("Vtbl") && !c.isTemplate;
+    return !c.name.ends_with("Vtbl");
 }
 
 void AddClass(const ClassEntry& c, std::vector<QuickHelpRecord>& out) {

@@ -37,6 +37,17 @@ std::string_view WithoutTemplateArguments(std::string_view name) {
     return name;
 }
 
+// The comma that ends the first base, past template arguments ("QuilUnknown<I, &IID_X>").
+std::size_t CommaOutsideAngles(std::string_view list) {
+    int depth = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '<') ++depth;
+        if (list[i] == '>' && depth > 0) --depth;
+        if (list[i] == ',' && depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
 template <typename List>
 auto PrefixRange(const List& list, std::string_view upperPrefix) {
     auto first = std::lower_bound(list.begin(), list.end(), upperPrefix,
@@ -99,7 +110,7 @@ void QuickHelpIndex::Index(std::vector<QuickHelpRecord> records) {
             std::vector<std::string>& bases = bases_[r.name];
             std::string_view list = r.detail;
             while (!list.empty()) {
-                std::size_t comma = list.find(',');
+                std::size_t comma = CommaOutsideAngles(list);
                 std::string_view base = list.substr(0, comma);
                 while (!base.empty() && base.front() == ' ') base.remove_prefix(1);
                 base = WithoutTemplateArguments(base);

@@ -33,6 +33,9 @@ const char* const kFixture =
     "V\tRECT\ttop\tLONG\n"
     "C\tQuilWindow\tclass\tQuilBase<int>\n"
     "C\tQuilBase\tclass\tQuilWindow\n"  // a cycle of bases in a damaged file must not hang
+    "C\tQuilAutomation\tclass\tQuilHolder<IDispatch, RECT>, QuilBase\n"
+    "C\tQuilHolder\tclass\t\n"
+    "F\tQuilHolder\tHold\tvoid\t()\n"
     "F\tQuilWindow\tShow\tvoid\t(BOOL show) const\n"
     "F\tQuilWindow\tShowModal\tint\t()\n"
     "F\tQuilBase\tDestroy\tvoid\t()\n"
@@ -40,7 +43,7 @@ const char* const kFixture =
     "F\t\tShowWindow\tWINBOOL\t(HWND hWnd, int nCmdShow)\n"
     "F\t\tShowCursor\tint\t(WINBOOL bShow)\n"
     "F\t\tSetRect\tWINBOOL\t(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)\n"
-    "E\t25\n";
+    "E\t28\n";
 
 struct Collected : QuickHelpListSink {
     void AddItem(std::string_view text) override { items.emplace_back(text); }
@@ -83,6 +86,9 @@ TEST(QuickHelpIndex, PrefixLookUpIgnoresCase) {
                          "IUnknown::AddRef()", "IUnknown::QueryInterface(REFIID riid, void** ppv)",
                          "IUnknown::Release()"}},
         {"QuilWindow::D", {"QuilBase::Destroy()"}},
+        // Template arguments are not bases: RECT's members do not join.
+        {"QuilAutomation::", {"QuilHolder::Hold()", "QuilBase::Destroy()", "QuilWindow::Show(BOOL show) const",
+                              "QuilWindow::ShowModal()"}},
         {"quil::", {"quil::TabOrder(HWND form)"}},
         {"Nobody::", {}},
         {"Loop::", {}},
