@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "TypeLibXmlWriter.h"
+#include "TypeLibraryBrowser.h"
+#include "XmlTextRules.h"
 #include "TypeforgeTestSupport.h"
 
 namespace typeforge {
@@ -66,6 +68,38 @@ TEST_F(Description, HoldsEveryTypeOfTheLibraryInLibraryOrder) {
     const std::string bytes = test::ReadFileBytes(Output());
     EXPECT_EQ(bytes.rfind("<TYPELIB>\r\n<NAME>ForgeTest</NAME>\r\n", 0), 0u) << bytes.substr(0, 60);
     EXPECT_EQ(bytes.find("\n\n"), std::string::npos);
+}
+
+// The description holds what the browse server sees in the library: every type, every
+// function but the seven every interface inherits, and the constants and properties, for
+// the test library and the system's own.
+TEST_F(Description, HoldsWhatTheBrowseServerSees) {
+    for (const std::wstring& library : {test::ForgeTestLibrary(), std::wstring(L"stdole2.tlb")}) {
+        const std::string label(library.begin(), library.end());
+        ASSERT_TRUE(writer.DumpComplete(library, Output(), L"")) << writer.ErrorText();
+        ASSERT_TRUE(xml.Load(Output())) << xml.Error();
+        typebrowser::TypeLibraryBrowser browser;
+        ASSERT_TRUE(browser.OpenFile(library)) << label;
+        ASSERT_EQ(xml.Count(L"/TYPELIB/TYPEINFO"), static_cast<size_t>(browser.TypeCount())) << label;
+        for (int i = 0; i < browser.TypeCount(); ++i) {
+            const typebrowser::TypeDescription type = browser.Type(i);
+            const std::wstring at = L"/TYPELIB/TYPEINFO[" + std::to_wstring(i + 1) + L"]";
+            EXPECT_EQ(xml.Text(at + L"/NAME"), type.name) << label;
+            EXPECT_EQ(xml.Text(at + L"/GUID"), type.guid) << label;
+            Names functions;
+            for (const typebrowser::FunctionInfo& function : type.functions) {
+                if (type.kind == TKIND_MODULE) break;
+                const std::string name(function.name.begin(), function.name.end());
+                if (!IsSkippedMember(name)) functions.push_back(function.name);
+            }
+            EXPECT_EQ(xml.Texts(at + L"/FUNCTION/NAME"), functions) << label << " " << i;
+            // Structures, unions and modules are named only: the document carries no members of theirs.
+            Names variables;
+            if (type.kind == TKIND_ENUM || type.kind == TKIND_DISPATCH)
+                for (const typebrowser::VariableInfo& variable : type.variables) variables.push_back(variable.name);
+            EXPECT_EQ(xml.Texts(at + L"/VARIABLE/NAME"), variables) << label << " " << i;
+        }
+    }
 }
 
 TEST_F(Description, ADualInterfaceCarriesItsVtableInterfaceOnlyWhenAsked) {
