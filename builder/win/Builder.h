@@ -108,6 +108,8 @@ private:
     void OpenOutputLine(const std::wstring& line);
     QuilVariant OtherFileChosen(const std::wstring& path);
     QuilVariant HelpFiles() const;
+    // The ActiveX components the project's forms use (BuilderComponents.cpp).
+    QuilVariant ProjectComponents() const;
     void BuildLine(const std::wstring& line) override;
     void BuildEnded(const BuildOutcome& outcome) override;
     void ProgramEnded(DWORD exitCode) override;
