@@ -30,7 +30,9 @@ std::wstring ModeName(BuildMode mode, bool runAfter) {
 
 bool Builder::CommandEnabled(const std::wstring& command) const {
     const bool building = session_->Building();
-    if (command == kBuildCommand || command == kRebuildCommand) return ProjectOpen() && !building;
+    // While the program runs its file cannot be replaced: a build would fail at the link.
+    if (command == kBuildCommand || command == kRebuildCommand)
+        return ProjectOpen() && !building && !session_->ProgramRunning();
     if (command == kRunCommand) return ProjectOpen() && !building && !session_->ProgramRunning();
     if (command == kStopCommand) return building || session_->ProgramRunning();
     if (command == kMenuEditorCommand) return ProjectOpen();
@@ -38,6 +40,12 @@ bool Builder::CommandEnabled(const std::wstring& command) const {
 }
 
 void Builder::RunCommand(const std::wstring& command) {
+    const bool building = command == kBuildCommand || command == kBuildButton || command == kRebuildCommand ||
+                          command == kRebuildButton;
+    if (building && session_->ProgramRunning()) {
+        Print(L"The program is running: stop it before building again (its file cannot be replaced while it runs).");
+        return;
+    }
     if (command == kBuildCommand || command == kBuildButton) {
         StartBuild(OpenProject(), BuildMode::Build, false);
     } else if (command == kRebuildCommand || command == kRebuildButton) {

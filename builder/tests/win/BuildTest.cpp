@@ -118,6 +118,8 @@ TEST_F(BuilderTest, ANewWindowProjectBuildsRunsAndAnswersAClick) {
     EXPECT_EQ(TextOf(main), L"Clicked");
     EXPECT_EQ(Event(130, QuilVariant::Text(L"Stop")).AsText(), L"True");
     EXPECT_EQ(Event(130, QuilVariant::Text(L"Run")).AsText(), L"False");
+    // Its file cannot be replaced while it runs: no build until it stops.
+    EXPECT_EQ(Event(130, QuilVariant::Text(L"Build")).AsText(), L"False");
     builder->Stop();
     const ULONGLONG stopped = GetTickCount64() + 10000;
     while (IsWindow(main) && GetTickCount64() < stopped) Sleep(50);
