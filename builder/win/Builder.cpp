@@ -62,7 +62,7 @@ void Shape(HDC dc, COLORREF colour, std::initializer_list<POINT> points) {
 
 Builder::Builder(HINSTANCE module)
     : module_(module),
-      ui_(std::make_unique<ScriptedUi>(CreateWindowsUi(module), [this](const std::wstring& line) { output_.push_back(line); })),
+      ui_(std::make_unique<ScriptedUi>(CreateWindowsUi(module), [this](const std::wstring& line) { KeepOutput(line); })),
       session_(std::make_unique<BuildSession>(*this)),
       config_(LoadCompilerConfig(module)) {}
 
@@ -252,8 +252,13 @@ HWND Builder::Owner() const {
     return GetActiveWindow();
 }
 
-void Builder::Print(const std::wstring& line) {
+void Builder::KeepOutput(const std::wstring& line) {
     output_.push_back(line);
+    if (output_.size() > kKeptOutputLines) output_.pop_front();
+}
+
+void Builder::Print(const std::wstring& line) {
+    KeepOutput(line);
     if (documents_) documents_->PrintOutput(QuilBstr(line).Get());
 }
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <ocidl.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -124,7 +125,11 @@ private:
     std::unique_ptr<BuildSession> session_;
     CompilerConfig config_;
     bool commandsAdded_ = false;
-    std::vector<std::wstring> output_;
+    // What the add-in printed, for scripts that read it back: the latest lines only, so a
+    // day of builds does not grow it without end.
+    std::deque<std::wstring> output_;
+    static constexpr size_t kKeptOutputLines = 5000;
+    void KeepOutput(const std::wstring& line);
     std::wstring lastBuild_;
     std::optional<BuildOutcome> lastOutcome_;
     std::filesystem::path programFolder_;
