@@ -13,6 +13,8 @@ namespace quil::quickhelp {
 
 namespace {
 
+constexpr std::size_t kMaxStatement = 16384;
+
 bool IsIdentChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -302,8 +304,16 @@ std::size_t SkipBlock(std::string_view text, std::size_t open) {
     return text.size();
 }
 
+// A body follows a parameter list, maybe with a qualifier; anything else before "{" is a
+// structure or an initialiser (and checking that first keeps the scan linear).
+bool LooksLikeFunctionHead(std::string_view statement) {
+    while (!statement.empty() && std::isspace(static_cast<unsigned char>(statement.back()))) statement.remove_suffix(1);
+    return statement.ends_with(")") || statement.ends_with(" const") || statement.ends_with(" noexcept");
+}
+
 // "namespace quil" -> "quil"; "extern \"C\"" -> "" (transparent); otherwise no block to enter.
 std::optional<std::string> OpenedScope(std::string_view statement) {
+    if (statement.size() > 256) return std::nullopt;  // no namespace head is this long
     std::string text = CollapseSpaces(statement);
     if (text == "extern \"C\"" || text == "extern \"C++\"") return std::string();
     if (text == "namespace") return std::string();
@@ -346,7 +356,8 @@ std::vector<QuickHelpRecord> ScanFreeFunctions(std::string_view source, Characte
                 continue;
             }
             i = SkipBlock(text, i);
-            if (auto f = FunctionFromStatement(statement, scopeName())) {
+            if (auto f = LooksLikeFunctionHead(statement) ? FunctionFromStatement(statement, scopeName())
+                                                           : std::nullopt) {
                 records.push_back(std::move(*f));  // an inline definition: its body is skipped
                 statement.clear();
             } else {
@@ -369,21 +380,25 @@ std::vector<QuickHelpRecord> ScanFreeFunctions(std::string_view source, Characte
             statement += c;
             ++i;
         }
+        // Text without ";" for this long is no declaration; dropping it keeps the scan linear.
+        if (statement.size() > kMaxStatement) statement.clear();
     }
+    // The generic names go to a list of their own: byName looks into records' names.
     std::map<std::string_view, std::size_t> byName;
     for (std::size_t k = 0; k < records.size(); ++k) byName.emplace(records[k].name, k);
-    std::size_t declared = records.size();
-    for (const auto& [generic, variant] : defines.genericNames) {
-        if (auto found = byName.find(variant); found != byName.end() && found->second < declared) {
+    std::vector<QuickHelpRecord> generic;
+    for (const auto& [name, variant] : defines.genericNames) {
+        if (auto found = byName.find(variant); found != byName.end()) {
             QuickHelpRecord alias = records[found->second];
-            alias.name = generic;
-            records.push_back(std::move(alias));
+            alias.name = name;
+            generic.push_back(std::move(alias));
         } else {
             // A structure's generic name ("WNDCLASSEX"); the index drops it when no class
             // of the variant's name is known.
-            records.push_back(QuickHelpRecord{RecordKind::Alias, variant, generic, {}, {}});
+            generic.push_back(QuickHelpRecord{RecordKind::Alias, variant, name, {}, {}});
         }
     }
+    records.insert(records.end(), std::make_move_iterator(generic.begin()), std::make_move_iterator(generic.end()));
     return records;
 }
 

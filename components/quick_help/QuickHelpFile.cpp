@@ -50,7 +50,8 @@ std::size_t FieldCount(char letter) {
 }
 
 void AppendField(std::string& out, std::string_view field) {
-    for (char c : field) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    // Control characters (a NUL from a damaged header among them) never reach the file.
+    for (char c : field) out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
 }
 
 QuickHelpReadResult Fail(std::size_t lineNumber, std::string_view message) {

@@ -38,8 +38,8 @@ struct QuickHelpReadResult {
 
 QuickHelpReadResult ReadQuickHelpText(std::string_view text);
 
-// The whole file as text. Tabs and line breaks inside fields become spaces so that every
-// record stays one line.
+// The whole file as text. Tabs, line breaks and other control characters inside fields
+// become spaces, so that every record stays one line and reads back.
 std::string WriteQuickHelpText(const std::vector<QuickHelpRecord>& records);
 
 }  // namespace quil::quickhelp

@@ -16,12 +16,14 @@ TEST(QuickHelpFile, WrittenRecordsReadBack) {
         {RecordKind::Function, "", "ShowWindow", "WINBOOL", "(HWND hWnd, int nCmdShow)"},
         {RecordKind::Variable, "RECT", "left", "LONG", ""},
         {RecordKind::Function, "ns", "Tabbed", "int", "(int\ta,\nint b)"},  // tabs and breaks become spaces
+        {RecordKind::Variable, "S", "odd", std::string("LP\0C\x01STR", 7), ""},  // so do NUL and control bytes
     };
     std::string text = WriteQuickHelpText(records);
     QuickHelpReadResult read = ReadQuickHelpText(text);
     ASSERT_TRUE(read.ok) << read.error;
     ASSERT_EQ(read.records.size(), records.size());
-    records.back().detail = "(int a, int b)";
+    records[5].detail = "(int a, int b)";
+    records[6].type = "LP C STR";
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(read.records[i].kind, records[i].kind) << i;
         EXPECT_EQ(read.records[i].scope, records[i].scope) << i;
