@@ -203,6 +203,22 @@ std::vector<BuildRun> GnuBuildRuns() {
     };
 }
 
+std::string InstallerAfterProgram(std::string_view commandLine) {
+    const std::string upper = Upper(commandLine);
+    const size_t at = upper.find("KITPREP.EXE");
+    if (at == std::string::npos) return std::string();
+    std::string rest = upper.substr(at + 11);
+    if (!rest.empty() && rest.front() == '"') rest.erase(0, 1);
+    std::string cleaned;
+    for (char c : rest) {
+        const char plain = static_cast<unsigned char>(c) < 32 ? ' ' : c;
+        if (plain == ' ' && (cleaned.empty() || cleaned.back() == ' ')) continue;
+        cleaned += plain;
+    }
+    while (!cleaned.empty() && cleaned.back() == ' ') cleaned.pop_back();
+    return cleaned;
+}
+
 std::vector<std::string> OutputLines(std::string_view piece) {
     std::vector<std::string> lines;
     size_t start = 0;

@@ -80,6 +80,11 @@ std::vector<BuildRun> GnuBuildRuns();
 // dropped.
 std::vector<std::string> OutputLines(std::string_view piece);
 
+// The installer an old setup named after the wizard on its command line ("...KITPREP.EXE"
+// then the installer's command): in upper case, control characters as spaces, runs of
+// spaces as one, without the quote that closed the wizard's own path, trimmed.
+std::string InstallerAfterProgram(std::string_view commandLine);
+
 // A Windows path as a Unix program sees it under Wine ("Z:\usr\bin" -> "/usr/bin"); other
 // drives are left as they are.
 std::string UnixPathOfWindows(std::string_view path);

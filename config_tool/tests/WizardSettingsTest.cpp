@@ -130,6 +130,19 @@ TEST(WizardRules, PathsSummaryAndConfigurationFile) {
         << compiler;
 }
 
+TEST(WizardRules, TheInstallerNamedAfterTheWizard) {
+    const struct {
+        const char* commandLine;
+        const char* installer;
+    } cases[] = {
+        {"C:\\Q\\Bin\\Kitprep.exe ie4setup.exe", "IE4SETUP.EXE"},
+        {"\"C:\\Q\\Bin\\KITPREP.EXE\"  msxml\t setup.exe  ", "MSXML SETUP.EXE"},
+        {"kitprep.exe", ""},
+        {"C:\\other.exe /q", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InstallerAfterProgram(c.commandLine), c.installer) << c.commandLine;
+}
+
 TEST(WizardRules, OutputPiecesAreSplitAtLineEnds) {
     EXPECT_EQ(OutputLines("a.cpp\r\nb.cpp\r\n"), (std::vector<std::string>{"a.cpp", "b.cpp"}));
     EXPECT_EQ(OutputLines("half a li"), (std::vector<std::string>{"half a li"}));

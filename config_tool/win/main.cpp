@@ -2,7 +2,6 @@
 // Bin\RAravevi.INI, which the project builder reads.
 #include <windows.h>
 
-#include <cctype>
 #include <memory>
 
 #include "Kitprep_Window.h"
@@ -11,25 +10,6 @@
 #include "quil/QuilPrompt.h"
 
 namespace {
-
-// The installer an old setup named after the program on its command line, to be run at
-// exit when the machine lacks the system's XML parser.
-std::string InstallerAfterProgram(const char* commandLine) {
-    std::string upper = commandLine ? commandLine : "";
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const size_t at = upper.find("KITPREP.EXE");
-    if (at == std::string::npos) return std::string();
-    std::string rest = std::string(commandLine).substr(at + 11);
-    std::string cleaned;
-    for (char c : rest) {
-        const char plain = static_cast<unsigned char>(c) < 32 ? ' ' : c;
-        if (plain == ' ' && (cleaned.empty() || cleaned.back() == ' ')) continue;
-        cleaned += plain;
-    }
-    while (!cleaned.empty() && cleaned.back() == ' ') cleaned.pop_back();
-    if (!cleaned.empty() && cleaned.front() == '"') cleaned.erase(0, 1);
-    return cleaned;
-}
 
 class KitprepApp : public QuilApp {
 public:
@@ -45,7 +25,9 @@ public:
         SetMainWindow(window_.get());
         QuilDispatchDriver parser;
         if (!parser.CreateObject("Microsoft.XMLDOM.1.0") && window_->Data().ieLevel == 1)
-            installer_ = InstallerAfterProgram(GetCommandLineA());
+            // An old setup started the wizard and named its own installer to run when the
+            // machine lacks the system's XML parser.
+            installer_ = kitprep::InstallerAfterProgram(GetCommandLineA());
         return TRUE;
     }
 
