@@ -377,7 +377,9 @@ std::vector<QuickHelpRecord> ScanFreeFunctions(std::string_view source, Characte
             statement.clear();
             ++i;
         } else {
-            statement += c;
+            // A statement begins with its first word: the blanked comments and directives
+            // before it would make a namespace head look too long to be one.
+            if (!statement.empty() || !std::isspace(static_cast<unsigned char>(c))) statement += c;
             ++i;
         }
         // Text without ";" for this long is no declaration; dropping it keeps the scan linear.

@@ -48,6 +48,14 @@ TEST(HeaderScanner, FreeFunctionDeclarations) {
     for (const Case& c : cases) EXPECT_EQ(Described(ScanFreeFunctions(c.source)), c.records) << c.source;
 }
 
+TEST(HeaderScanner, ALongCommentBeforeABlockKeepsTheBlockOpen) {
+    // The Windows headers open extern "C" after a licence and hundreds of directive lines.
+    std::string source = "/*" + std::string(2000, '*') + "*/\n";
+    for (int i = 0; i < 100; ++i) source += "#define CONSTANT_" + std::to_string(i) + " " + std::to_string(i) + "\n";
+    source += "extern \"C\" {\nWINUSERAPI int WINAPI InBlock(void);\n}\n";
+    EXPECT_EQ(Described(ScanFreeFunctions(source)), (std::vector<std::string>{"F||InBlock|int|()"}));
+}
+
 TEST(HeaderScanner, GenericNamesTakeTheChosenVariant) {
     const char* source =
         "WINUSERAPI int WINAPI MessageBoxA(HWND hWnd,LPCSTR lpText,LPCSTR lpCaption,UINT uType);\n"

@@ -16,7 +16,7 @@ TEST(QuickHelpFile, WrittenRecordsReadBack) {
         {RecordKind::Function, "", "ShowWindow", "WINBOOL", "(HWND hWnd, int nCmdShow)"},
         {RecordKind::Variable, "RECT", "left", "LONG", ""},
         {RecordKind::Function, "ns", "Tabbed", "int", "(int\ta,\nint b)"},  // tabs and breaks become spaces
-        {RecordKind::Variable, "S", "odd", std::string("LP\0C\x01STR", 7), ""},  // so do NUL and control bytes
+        {RecordKind::Variable, "S", "odd", std::string("LP\0C\x01STR", 8), ""},  // so do NUL and control bytes
     };
     std::string text = WriteQuickHelpText(records);
     QuickHelpReadResult read = ReadQuickHelpText(text);
