@@ -81,16 +81,30 @@ int ReplaceAll(TextBuffer& text, const std::wstring& what, const std::wstring& r
     from = text.Clamp(from);
     to = text.Clamp(to);
     int count = 0;
+    const int length = static_cast<int>(what.size());
     text.BeginCompound();
-    // From the end backwards, so every position still to be visited stays valid.
+    // From the end backwards, so every position still to be visited stays valid. Each line
+    // is rebuilt once whatever its number of matches (replacing them one at a time rebuilt
+    // a long line per match): everything after its first match goes in one change, then the
+    // first match itself, so redo still leaves the cursor after the first replacement.
     for (int line = to.line; line >= from.line; --line) {
-        const std::vector<int> matches = MatchesIn(text.Line(line), what, options);
-        for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
-            const Position start{line, *it}, end{line, *it + static_cast<int>(what.size())};
-            if (start < from || to < end) continue;
-            text.Replace(start, end, replacement);
-            ++count;
+        const std::wstring_view current = text.Line(line);
+        std::vector<int> matches = MatchesIn(current, what, options);
+        std::erase_if(matches, [&](int column) {
+            return Position{line, column} < from || to < Position{line, column + length};
+        });
+        if (matches.empty()) continue;
+        if (matches.size() > 1) {
+            std::wstring rebuilt;
+            for (size_t i = 1; i < matches.size(); ++i) {
+                const int gapStart = matches[i - 1] + length;
+                rebuilt.append(current.substr(static_cast<size_t>(gapStart), static_cast<size_t>(matches[i] - gapStart)));
+                rebuilt += replacement;
+            }
+            text.Replace(Position{line, matches.front() + length}, Position{line, matches.back() + length}, rebuilt);
         }
+        text.Replace(Position{line, matches.front()}, Position{line, matches.front() + length}, replacement);
+        count += static_cast<int>(matches.size());
     }
     text.EndCompound();
     return count;
