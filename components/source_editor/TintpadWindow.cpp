@@ -18,6 +18,12 @@ int ShiftState() {
     return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
+// What a bar shows; shown.cbSize is 0 until the bar was first set.
+bool SameScrollBar(const SCROLLINFO& wanted, const SCROLLINFO& shown) {
+    return shown.cbSize == wanted.cbSize && shown.nMin == wanted.nMin && shown.nMax == wanted.nMax &&
+           shown.nPage == wanted.nPage && shown.nPos == wanted.nPos;
+}
+
 }  // namespace
 
 bool TintpadWindow::RegisterClass(HINSTANCE instance) {
@@ -45,6 +51,7 @@ TintpadWindow::~TintpadWindow() {
 bool TintpadWindow::Create(HWND parent, const RECT& place, int id) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!RegisterClass(instance)) return false;
+    shownVertical_ = shownHorizontal_ = SCROLLINFO{};  // a new window's bars are not set yet
     if (!CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
                          place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this))
@@ -232,14 +239,22 @@ void TintpadWindow::ScrollToLine(int top) {
 
 void TintpadWindow::UpdateScrollBars() {
     if (!hwnd_) return;
-    SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, text_.LineCount() - 1,
-                        static_cast<UINT>(VisibleLines()), topLine_, 0};
-    SetScrollInfo(hwnd_, SB_VERT, &vertical, TRUE);
+    // Setting a bar redraws it, which under Wine costs many times the repaint of the text;
+    // most edits leave both bars as they were, so a bar is set only when it changes.
+    const SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, text_.LineCount() - 1,
+                              static_cast<UINT>(VisibleLines()), topLine_, 0};
+    if (!SameScrollBar(vertical, shownVertical_)) {
+        shownVertical_ = vertical;  // first, as setting it may resize the window and come back here
+        SetScrollInfo(hwnd_, SB_VERT, &vertical, TRUE);
+    }
     RECT client;
     GetClientRect(hwnd_, &client);
-    SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1000 * charWidth_,
-                          static_cast<UINT>(client.right), scrollX_, 0};
-    SetScrollInfo(hwnd_, SB_HORZ, &horizontal, TRUE);
+    const SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1000 * charWidth_,
+                                static_cast<UINT>(client.right), scrollX_, 0};
+    if (!SameScrollBar(horizontal, shownHorizontal_)) {
+        shownHorizontal_ = horizontal;
+        SetScrollInfo(hwnd_, SB_HORZ, &horizontal, TRUE);
+    }
 }
 
 void TintpadWindow::UpdateCaret() {

@@ -165,6 +165,9 @@ private:
     int preferredX_ = -1;
     int topLine_ = 0;
     int scrollX_ = 0;
+    // What the scroll bars were last set to.
+    SCROLLINFO shownVertical_{};
+    SCROLLINFO shownHorizontal_{};
     bool selecting_ = false;
     bool wasDirty_ = false;
     FileFormat format_;

@@ -71,6 +71,29 @@ double SystemControl(const wchar_t* className, const std::wstring& text, DWORD e
     return took;
 }
 
+constexpr int kKeys = 200;
+
+// A typed character with the repaint it causes, per key.
+double Keystroke(HWND editor) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kKeys; ++i) {
+        SendMessageW(editor, WM_CHAR, L'x', 1);
+        UpdateWindow(editor);
+    }
+    return Milliseconds(start) / kKeys;
+}
+
+// The peer of a keystroke: repainting the same window's text with nothing changed, which
+// is what a keystroke cannot do without.
+double RepaintAlone(HWND editor) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kKeys; ++i) {
+        InvalidateRect(editor, nullptr, FALSE);
+        UpdateWindow(editor);
+    }
+    return Milliseconds(start) / kKeys;
+}
+
 }  // namespace
 
 int main() {
@@ -90,25 +113,16 @@ int main() {
 
     editor.MoveToLine(50000);
     UpdateWindow(editor.hWnd());
-    start = std::chrono::steady_clock::now();
-    constexpr int kKeys = 200;
-    for (int i = 0; i < kKeys; ++i) {
-        SendMessageW(editor.hWnd(), WM_CHAR, L'x', 1);
-        UpdateWindow(editor.hWnd());
-    }
-    const double keyDeep = Milliseconds(start) / kKeys;
+    const double keyDeep = Keystroke(editor.hWnd());
+    const double repaintDeep = RepaintAlone(editor.hWnd());
 
     TintpadWindow small;
     small.Create(frame, RECT{0, 0, 880, 660});
     small.SetText(GenerateSource(100));
     small.MoveToLine(50);
     UpdateWindow(small.hWnd());
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kKeys; ++i) {
-        SendMessageW(small.hWnd(), WM_CHAR, L'x', 1);
-        UpdateWindow(small.hWnd());
-    }
-    const double keyShallow = Milliseconds(start) / kKeys;
+    const double keyShallow = Keystroke(small.hWnd());
+    const double repaintShallow = RepaintAlone(small.hWnd());
 
     start = std::chrono::steady_clock::now();
     editor.SetSelection(editor.LineCount(), 1, editor.LineCount(), 1, 0);
@@ -125,8 +139,10 @@ int main() {
     std::printf("Tintpad load and first paint:   %9.1f ms\n", load);
     std::printf("EDIT load and first paint:      %9.1f ms\n", edit);
     std::printf("RichEdit, 10,000 lines only:    %9.1f ms\n", rich);
-    std::printf("keystroke + repaint, line 50,000 of 100,000: %.3f ms\n", keyDeep);
-    std::printf("keystroke + repaint, line 50 of 100:         %.3f ms\n", keyShallow);
+    std::printf("keystroke + repaint, line 50,000 of 100,000: %.3f ms; text repaint alone %.3f ms: %.2f times (goal 1.5)\n",
+                keyDeep, repaintDeep, keyDeep / repaintDeep);
+    std::printf("keystroke + repaint, line 50 of 100:         %.3f ms; text repaint alone %.3f ms: %.2f times (goal 1.5)\n",
+                keyShallow, repaintShallow, keyShallow / repaintShallow);
     std::printf("scroll to the end and repaint:  %9.1f ms\n", scroll);
     std::printf("memory of the loaded editor:    %9.1f MB (%.2f times the file as single bytes)\n",
                 static_cast<double>(after - before) / (1024.0 * 1024.0),

@@ -194,3 +194,70 @@ TEST_F(Editor, KeywordsAreDrawnInTheirColour) {
     EXPECT_GT(keyword, 10);
     EXPECT_EQ(plainAfter, 0);  // the number is not in the keyword colour
 }
+
+namespace {
+
+struct Bar {
+    int max, page, pos;
+    friend bool operator==(const Bar&, const Bar&) = default;
+};
+
+Bar BarOf(HWND window, int which) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    GetScrollInfo(window, which, &info);
+    return Bar{info.nMax, static_cast<int>(info.nPage), info.nPos};
+}
+
+}  // namespace
+
+// The bars are set only when what they show changes: every change must still reach them.
+TEST_F(Editor, ScrollBarsFollowEditsScrollingAndSize) {
+    std::wstring text;
+    for (int i = 0; i < 200; ++i) text += L"line " + std::to_wstring(i) + L"\n";
+    editor.SetText(text);  // 201 lines, the last one empty
+    const HWND window = editor.hWnd();
+    const Bar start = BarOf(window, SB_VERT);
+    EXPECT_EQ(start.max, 200);
+    EXPECT_EQ(start.pos, 0);
+    EXPECT_GT(start.page, 0);
+    const Bar horizontal = BarOf(window, SB_HORZ);
+
+    Type(L"x");  // a keystroke that changes neither bar
+    EXPECT_EQ(BarOf(window, SB_VERT), start);
+    EXPECT_EQ(BarOf(window, SB_HORZ), horizontal);
+
+    struct Step {
+        const char* what;
+        void (*act)(TintpadWindow&, HWND);
+        int max, pos;  // -1: as before
+    };
+    const Step steps[] = {
+        {"a new line", [](TintpadWindow&, HWND w) { SendMessageW(w, WM_CHAR, L'\r', 1); }, 201, -1},
+        {"undone", [](TintpadWindow& e, HWND) { e.Undo(); }, 200, -1},
+        {"moved to the end", [](TintpadWindow& e, HWND) { e.MoveToLine(201); }, 200, -2},
+        {"the wheel back to the top", [](TintpadWindow&, HWND w) {
+             for (int i = 0; i < 100; ++i) SendMessageW(w, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+         }, 200, 0},
+        {"a shorter text", [](TintpadWindow& e, HWND) { e.SetText(L"a\nb"); }, 1, 0},
+    };
+    Bar before = start;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(editor, window);
+        const Bar now = BarOf(window, SB_VERT);
+        EXPECT_EQ(now.max, step.max);
+        if (step.pos == -1) EXPECT_EQ(now.pos, before.pos);
+        else if (step.pos == -2) EXPECT_GT(now.pos, 100);
+        else EXPECT_EQ(now.pos, step.pos);
+        before = now;
+    }
+
+    // A smaller window shows fewer lines a page and a narrower horizontal page.
+    editor.SetText(text);
+    const Bar tall = BarOf(window, SB_VERT), wide = BarOf(window, SB_HORZ);
+    MoveWindow(window, 0, 0, 300, 200, TRUE);
+    EXPECT_LT(BarOf(window, SB_VERT).page, tall.page);
+    EXPECT_LT(BarOf(window, SB_HORZ).page, wide.page);
+}
