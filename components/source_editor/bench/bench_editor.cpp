@@ -73,11 +73,13 @@ double SystemControl(const wchar_t* className, const std::wstring& text, DWORD e
 
 constexpr int kKeys = 200;
 
-// A typed character with the repaint it causes, per key.
+// A typed character with the repaint it causes, per key. Characters and backspaces take
+// turns, so the line stays within the window: typing on past its right edge scrolls it
+// every eight characters, which costs a scroll bar update on top.
 double Keystroke(HWND editor) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kKeys; ++i) {
-        SendMessageW(editor, WM_CHAR, L'x', 1);
+        SendMessageW(editor, WM_CHAR, i % 2 == 0 ? L'x' : L'\b', 1);
         UpdateWindow(editor);
     }
     return Milliseconds(start) / kKeys;
