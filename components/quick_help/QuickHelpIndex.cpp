@@ -104,6 +104,7 @@ void QuickHelpIndex::Index(std::vector<QuickHelpRecord> records) {
     members_.clear();
     scopes_.clear();
     bases_.clear();
+    std::string_view lastScope;
     for (const QuickHelpRecord& r : records_) {
         if (r.kind == RecordKind::Class) {
             scopes_.emplace(UpperCase(r.name), r.name);
@@ -117,9 +118,11 @@ void QuickHelpIndex::Index(std::vector<QuickHelpRecord> records) {
                 if (!base.empty() && base != r.name) bases.emplace_back(base);
                 list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
             }
-        } else if (!r.scope.empty() && r.kind != RecordKind::Alias) {
-            // A namespace or a class the file names only through its members.
+        } else if (!r.scope.empty() && r.kind != RecordKind::Alias && r.scope != lastScope) {
+            // A namespace or a class the file names only through its members (which stand
+            // together, so one look a class is enough).
             scopes_.emplace(UpperCase(r.scope), r.scope);
+            lastScope = r.scope;
         }
     }
     // An alias may name another alias ("LPRECT" -> "tagRECT" -> "RECT"), in any order.

@@ -52,7 +52,11 @@ std::vector<std::string> ScanAndSort(const std::vector<QuickHelpRecord>& records
         found.push_back(r.kind == RecordKind::Function ? (r.scope.empty() ? r.name : r.scope + "::" + r.name) + r.detail
                                                        : r.name);
     }
-    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return UpperOf(a) < UpperOf(b); });
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](char x, char y) { return upper(x) < upper(y); });
+    });
     return found;
 }
 
