@@ -105,6 +105,7 @@ void QuickHelpIndex::Index(std::vector<QuickHelpRecord> records) {
     scopes_.clear();
     bases_.clear();
     std::string_view lastScope;
+    std::vector<std::pair<std::string, std::string>> innerNames;
     for (const QuickHelpRecord& r : records_) {
         if (r.kind == RecordKind::Class) {
             scopes_.emplace(UpperCase(r.name), r.name);
@@ -123,8 +124,13 @@ void QuickHelpIndex::Index(std::vector<QuickHelpRecord> records) {
             // together, so one look a class is enough).
             scopes_.emplace(UpperCase(r.scope), r.scope);
             lastScope = r.scope;
+            // Word analysis sees only the last name before "::": "quil::controls::" asks for
+            // "controls".
+            if (std::size_t colons = r.scope.rfind("::"); colons != std::string::npos)
+                innerNames.emplace_back(UpperCase(std::string_view(r.scope).substr(colons + 2)), r.scope);
         }
     }
+    for (auto& [inner, scope] : innerNames) scopes_.emplace(std::move(inner), std::move(scope));  // never over a class
     // An alias may name another alias ("LPRECT" -> "tagRECT" -> "RECT"), in any order.
     std::unordered_map<std::string, std::string> aliasTargets;
     for (const QuickHelpRecord& r : records_)
@@ -212,9 +218,12 @@ FillResult QuickHelpIndex::FillList(std::string_view key, QuickHelpListSink& lis
     FillResult result;
     const std::int64_t start = timeLimitMs_ > 0 ? Now() : 0;
     const std::int64_t limit = std::int64_t(timeLimitMs_) * 1000;
-    auto addRange = [&](const EntryList& entries, const std::string& upperPrefix) {
+    // nameStart: where member names begin in the keys; a further "::" there is a nested
+    // scope's member ("quil::" does not list "quil::controls::Find").
+    auto addRange = [&](const EntryList& entries, const std::string& upperPrefix, std::size_t nameStart) {
         auto [first, last] = PrefixRange(entries, upperPrefix);
         for (auto it = first; it != last; ++it) {
+            if (nameStart && it->upperKey.find("::", nameStart) != std::string::npos) continue;
             if (limit > 0 && result.added % kClockStride == kClockStride - 1 && Now() - start >= limit) {
                 result.cut = true;
                 return false;
@@ -226,14 +235,14 @@ FillResult QuickHelpIndex::FillList(std::string_view key, QuickHelpListSink& lis
     };
     std::size_t colons = key.rfind("::");
     if (colons == std::string_view::npos) {
-        addRange(globals_, UpperCase(key));
+        addRange(globals_, UpperCase(key), 0);
         return result;
     }
     std::string scope = CanonicalScope(key.substr(0, colons));
     if (scope.empty()) return result;
     std::string word = UpperCase(key.substr(colons + 2));
     for (const std::string& s : ScopeChain(scope))
-        if (!addRange(members_, UpperCase(s) + "::" + word)) break;
+        if (!addRange(members_, UpperCase(s) + "::" + word, s.size() + 2)) break;
     return result;
 }
 

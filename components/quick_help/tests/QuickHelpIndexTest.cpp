@@ -40,10 +40,11 @@ const char* const kFixture =
     "F\tQuilWindow\tShowModal\tint\t()\n"
     "F\tQuilBase\tDestroy\tvoid\t()\n"
     "F\tquil\tTabOrder\tint\t(HWND form)\n"
+    "F\tquil::controls\tFind\tint\t(int id)\n"
     "F\t\tShowWindow\tWINBOOL\t(HWND hWnd, int nCmdShow)\n"
     "F\t\tShowCursor\tint\t(WINBOOL bShow)\n"
     "F\t\tSetRect\tWINBOOL\t(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)\n"
-    "E\t28\n";
+    "E\t29\n";
 
 struct Collected : QuickHelpListSink {
     void AddItem(std::string_view text) override { items.emplace_back(text); }
@@ -90,6 +91,8 @@ TEST(QuickHelpIndex, PrefixLookUpIgnoresCase) {
         {"QuilAutomation::", {"QuilHolder::Hold()", "QuilBase::Destroy()", "QuilWindow::Show(BOOL show) const",
                               "QuilWindow::ShowModal()"}},
         {"quil::", {"quil::TabOrder(HWND form)"}},
+        {"controls::", {"quil::controls::Find(int id)"}},  // the last name of a nested namespace
+        {"quil::controls::f", {"quil::controls::Find(int id)"}},
         {"Nobody::", {}},
         {"Loop::", {}},
         {"zz", {}},
