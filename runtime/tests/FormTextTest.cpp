@@ -151,3 +151,43 @@ TEST(FormText, TextWithoutAFormHasAnEmptyFormBlock) {
         EXPECT_EQ(Lookup(form, 0, "Caption"), "<missing>");
     }
 }
+
+namespace {
+
+// Every line as "kind|key|value", and every block's name and extent: what a parse gives.
+std::string Dump(const FormText& form) {
+    std::string dump;
+    for (int number = 1; number <= form.LineCount(); ++number) {
+        const auto line = form.LineAt(number);
+        dump += std::to_string(static_cast<int>(line.kind)) + "|" + line.key + "|" + (line.value ? line.value : "<none>") + "\n";
+    }
+    for (int block = 0; block <= form.ControlCount(); ++block) {
+        const auto& b = form.BlockAt(block);
+        dump += std::string("block ") + (b.name ? b.name : "<none>") + " " + std::to_string(b.firstLine) + "-" +
+                std::to_string(b.lastLine) + "\n";
+    }
+    return dump;
+}
+
+}  // namespace
+
+// Parsing again keeps the buffer when the text fits: nothing of the text before may show
+// through, whether the new text is longer, shorter, empty or ends without a line break.
+TEST(FormText, ParsingAgainReadsOnlyTheNewText) {
+    const std::string longer = std::string(kCanonical) + "BeginControl Control!Label\r(Name)= lblTwo\rEndControl\r";
+    const std::string texts[] = {
+        kCanonical,
+        longer,
+        "BeginForm Form\r(Name)= f\rEndForm",  // shorter, no final line break
+        "",
+        "Caption= only a line",
+        longer,
+        "BeginForm Form\r(Name)= g\r",
+    };
+    FormText reused;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        reused.Parse(text.data(), text.size());
+        EXPECT_EQ(Dump(reused), Dump(Parse(text)));
+    }
+}

@@ -1,11 +1,20 @@
 #include "quil/form/FormText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 namespace quil::form {
 namespace {
+
+// The bytes that end a line or split it: carriage return, NUL, '=' and space.
+constexpr auto kSpecialByte = [] {
+    std::array<bool, 256> special{};
+    special[static_cast<unsigned char>('\r')] = special[0] = true;
+    special[static_cast<unsigned char>('=')] = special[static_cast<unsigned char>(' ')] = true;
+    return special;
+}();
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -30,12 +39,14 @@ char* SplitLine(char* start, char* end, Line& line) {
     char* equals = nullptr;
     char* space = nullptr;
     char* p = start;
+    // Most bytes are none of the four that matter: one table look-up passes over them.
     for (;; ++p) {
+        while (!kSpecialByte[static_cast<unsigned char>(*p)]) ++p;
         const char c = *p;
         if (c == '\r' || c == '\0') break;
         if (c == '=') {
             if (!equals) equals = p;
-        } else if (c == ' ' && !space) {
+        } else if (!space) {
             space = p;
         }
     }
@@ -94,7 +105,12 @@ void FormText::Parse(const char* text, std::size_t size) {
     size = std::min<std::size_t>(size, 0xFFFFFF00u);
     // Our own copy, with a carriage return and a NUL after the text, so that every line
     // (the last one too) ends at a carriage return and splitting never runs off the end.
-    buffer_ = std::make_unique<char[]>(size + 2);
+    // The copy overwrites every byte, so the buffer is not cleared first, and a reader that
+    // parses again keeps the buffer it has when the text fits.
+    if (!buffer_ || bufferSize_ < size + 2) {
+        buffer_.reset(new char[size + 2]);
+        bufferSize_ = size + 2;
+    }
     if (size) std::memcpy(buffer_.get(), text, size);
     buffer_[size] = '\r';
     buffer_[size + 1] = '\0';

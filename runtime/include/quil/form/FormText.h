@@ -79,6 +79,7 @@ private:
     static constexpr std::uint32_t kNoValue = 0xFFFFFFFFu;
 
     std::unique_ptr<char[]> buffer_;
+    std::size_t bufferSize_ = 0;
     std::vector<StoredLine> lines_;  // lines_[0] is unused: lines are numbered from 1
     std::vector<Block> blocks_;
     bool hasForm_ = false;
