@@ -1,11 +1,14 @@
 // Creates and destroys a form of 200 controls (labels, text boxes, buttons) many times and
-// prints the time per creation, description parsing and window creation included.
+// prints the time per creation, description parsing and window creation included, beside
+// its peer: the same windows (labels are windowless) created and destroyed directly, with
+// the classes, styles, places and texts the form's windows had.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quil/QuilControls.h"
 #include "quil/QuilWindow.h"
@@ -31,6 +34,44 @@ private:
     QuilButton buttons_[67];
 };
 
+// One window as the form made it, to be made again directly.
+struct WindowCopy {
+    char className[64] = {};
+    std::string text;
+    DWORD style = 0, exStyle = 0;
+    RECT place{};
+    INT_PTR id = 0;
+};
+
+WindowCopy CopyOf(HWND window, HWND parent) {
+    WindowCopy copy;
+    GetClassNameA(window, copy.className, sizeof copy.className);
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    copy.text = text;
+    copy.style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+    copy.exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+    copy.id = GetWindowLongPtrA(window, GWLP_ID);
+    GetWindowRect(window, &copy.place);
+    if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&copy.place), 2);
+    return copy;
+}
+
+// Creates the form's windows directly: the frame with a plain class, the children with
+// their own classes, then shows the frame if the form's was shown (children first, as a
+// program that makes its windows by hand would do it).
+void CreateDirectly(const WindowCopy& frame, const std::vector<WindowCopy>& children) {
+    HWND top = CreateWindowExA(frame.exStyle, "BenchPlainFrame", frame.text.c_str(), frame.style & ~WS_VISIBLE, frame.place.left,
+                               frame.place.top, frame.place.right - frame.place.left,
+                               frame.place.bottom - frame.place.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    for (const WindowCopy& child : children)
+        CreateWindowExA(child.exStyle, child.className, child.text.c_str(), child.style, child.place.left,
+                        child.place.top, child.place.right - child.place.left, child.place.bottom - child.place.top, top,
+                        reinterpret_cast<HMENU>(child.id), GetModuleHandleA(nullptr), nullptr);
+    if (frame.style & WS_VISIBLE) ShowWindow(top, SW_SHOW);
+    DestroyWindow(top);
+}
+
 }  // namespace
 
 int main() {
@@ -49,8 +90,35 @@ int main() {
         total += took.count();
         if (took.count() < best) best = took.count();
     }
+
+    // The peer: what the form made, made directly.
+    if (!form->CreateFromDescription(nullptr, "frmBench")) return 1;
+    const WindowCopy frame = CopyOf(form->m_hWnd, nullptr);
+    std::vector<WindowCopy> children;
+    for (HWND child = GetWindow(form->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(CopyOf(child, form->m_hWnd));
+    DestroyWindow(form->m_hWnd);
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.hInstance = GetModuleHandleA(nullptr);
+    plain.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    plain.lpszClassName = "BenchPlainFrame";
+    RegisterClassA(&plain);
+    double directTotal = 0, directBest = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        CreateDirectly(frame, children);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        directTotal += took.count();
+        if (took.count() < directBest) directBest = took.count();
+    }
+
     std::printf("window of 200 controls (67 labels, 67 text boxes, 66 buttons), %d rounds\n", kRounds);
     std::printf("create + destroy: %.2f ms on average, %.2f ms at best\n", total / kRounds * 1000, best * 1000);
+    std::printf("(the form's frame was %s)\n", (frame.style & WS_VISIBLE) ? "shown" : "hidden");
+    std::printf("the same %zu windows and the frame created directly: %.2f ms on average, %.2f ms at best\n",
+                children.size(), directTotal / kRounds * 1000, directBest * 1000);
+    std::printf("the runtime costs %.2f times creating them directly, at best (goal 1.2)\n", best / directBest);
     OleUninitialize();
     return 0;
 }
