@@ -126,6 +126,16 @@ void frmTip::ShowModal() {
     if (owner_) EnableWindow(owner_, TRUE);
 }
 
+void frmTip::EndModal() {
+    // The owner is enabled before the tip hides: a window hidden while its owner is still
+    // disabled hands the activation to no window of Quillon, and the main window then takes
+    // no keys until clicked.
+    if (owner_) EnableWindow(owner_, TRUE);
+    ShowWindow(hwnd_, SW_HIDE);  // stays loaded for Help > Tips
+    if (owner_) SetActiveWindow(owner_);
+    modal_ = false;
+}
+
 void frmTip::Destroy() {
     if (hwnd_) DestroyWindow(hwnd_);
     hwnd_ = nullptr;
@@ -143,14 +153,12 @@ LRESULT frmTip::OnMessage(UINT message, WPARAM w, LPARAM l) {
             return 0;
         }
         if (LOWORD(w) == kClose || LOWORD(w) == IDCANCEL) {
-            ShowWindow(hwnd_, SW_HIDE);  // stays loaded for Help > Tips
-            modal_ = false;
+            EndModal();
             return 0;
         }
         break;
     case WM_CLOSE:
-        ShowWindow(hwnd_, SW_HIDE);
-        modal_ = false;
+        EndModal();
         return 0;
     default:
         break;

@@ -39,6 +39,7 @@ public:
 private:
     friend class QuilBoundWindow<frmTip>;
     LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+    void EndModal();
 
     HWND owner_ = nullptr;
     HWND tipText_ = nullptr;

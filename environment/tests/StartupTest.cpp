@@ -85,6 +85,24 @@ TEST_F(ShellTest, CommandLineArgumentsOpenProjectsAndExistingFiles) {
     application.openDocument = nullptr;
 }
 
+// Closed, the tip hands the activation back to the main window: the keys reach it at once
+// (F6 did nothing after the tip at start-up until the main window was clicked).
+TEST(Tips, ClosingGivesTheActivationBackToTheOwner) {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(owner);
+    SetForegroundWindow(owner);
+    frmTip tip;
+    ASSERT_TRUE(tip.Load(GetModuleHandleW(nullptr), owner));
+    PostMessageW(tip.Handle(), WM_COMMAND, IDCANCEL, 0);
+    tip.ShowModal();
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(IsWindowVisible(tip.Handle()));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    tip.Destroy();
+    DestroyWindow(owner);
+}
+
 TEST(Tips, ReadsNonEmptyLinesAndPicksAnotherOne) {
     const std::wstring path = TempPath(L"tips_test.txt");
     {
