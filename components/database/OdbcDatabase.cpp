@@ -456,6 +456,20 @@ std::unique_ptr<Database> OpenOdbcDatabase(const std::string& target, OpenMode m
     if (!SQL_SUCCEEDED(rc))
         throw DatabaseError("Could not connect to the data source '" + target + "': " +
                             Diagnostics(SQL_HANDLE_DBC, connection->get()));
+    // Some drivers open any file and fail only when asked for its contents, and some then
+    // list no tables rather than report it: ask for the columns of a table that is not there,
+    // which makes the driver read its catalogue, so a damaged file is reported at opening.
+    {
+        Handle probe(SQL_HANDLE_STMT, connection->get());
+        const WideText none = Wide("~quillon-probe~");
+        if (probe.get() != SQL_NULL_HANDLE) {
+            const SQLRETURN probed = SQLColumnsW(probe.get(), nullptr, 0, nullptr, 0, const_cast<SQLWCHAR*>(none.c_str()),
+                                                 SQL_NTS, nullptr, 0);
+            if (probed == SQL_ERROR)
+                throw DatabaseError("The data source '" + target + "' could not be read: " +
+                                    Diagnostics(SQL_HANDLE_STMT, probe.get()));
+        }
+    }
     return std::make_unique<OdbcDatabase>(std::move(environment), std::move(connection));
 }
 
