@@ -30,12 +30,12 @@ FROM (SELECT 'QuilLabel_Caption' AS name, 'QuilLabel_Caption' AS file
       UNION ALL SELECT 'Form', 'Form' UNION ALL SELECT 'MDIWindow', 'Form'
       UNION ALL SELECT 'GridForm', 'GridForm' UNION ALL SELECT 'GridMDIForm', 'GridForm');
 
--- The blob table of a form: a 32-bit count, then each blob as a 32-bit length and its bytes
+-- The blob table of a form: a 32-bit count, the 32-bit sizes, then the blobs back to back
 -- (little-endian). Pictures 1 and 2 are the "record as read" and "record being edited"
 -- marks, 822 bytes each. A grid form has no pictures: an empty table.
 INSERT INTO tblDTXData (Name, Data) VALUES
-    ('Form DTX data', CAST(X'02000000' || X'36030000' || readfile('pictures/read.bmp')
-                                       || X'36030000' || readfile('pictures/write.bmp') AS BLOB)),
+    ('Form DTX data', CAST(X'02000000' || X'36030000' || X'36030000'
+                           || readfile('pictures/read.bmp') || readfile('pictures/write.bmp') AS BLOB)),
     ('Grid Form DTX Data', X'00000000');
 
 UPDATE tblHowToCreate SET Text = replace(replace(Text, char(13) || char(10), char(10)), char(10), char(13) || char(10));

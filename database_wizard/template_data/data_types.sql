@@ -27,7 +27,7 @@ INSERT INTO tblDataTypes ("Data Type", Choice, "C Name", "Control Class", "DAO N
     (10, 1, 'QuilVariant', 'QuilComboBox', 'Text'),
     (10, 2, 'QuilString', 'QuilLabel', 'Text'),
     (11, 0, 'QuilVariant', 'QuilImage', 'Long Binary'),
-    (11, 1, 'QuilVariant', 'QuilPicture', 'Long Binary'),
+    (11, 1, 'QuilVariant', 'QuilLabel', 'Long Binary'),
     (12, 0, 'QuilString', 'QuilTextBox', 'Memo'),
     (12, 1, 'QuilVariant', 'QuilLabel', 'Memo'),
     (15, 0, 'QuilString', 'QuilTextBox', 'GUID'),
