@@ -2,8 +2,11 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "DeclaredTypes.h"
 #include "OpenDatabase.h"
@@ -96,48 +99,94 @@ private:
 
 bool IsEngineName(const std::string& name) { return name.rfind("sqlite_", 0) == 0; }
 
+std::string TextColumn(sqlite3_stmt* statement, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// The catalogue look-ups the layer runs again and again, prepared once per connection.
+class CatalogueStatements {
+public:
+    explicit CatalogueStatements(sqlite3* connection) : connection_(connection) {}
+
+    // Runs sql with the texts bound to ?1, ?2...; calls row(statement) for each row.
+    template <typename OnRow>
+    void ForEachRow(const char* sql, std::initializer_list<std::string_view> texts, OnRow row) {
+        sqlite3_stmt* statement = Prepared(sql);
+        struct Resetter {
+            sqlite3_stmt* statement;
+            ~Resetter() {
+                sqlite3_reset(statement);
+                sqlite3_clear_bindings(statement);
+            }
+        } resetter{statement};
+        int number = 1;
+        for (auto text : texts)
+            sqlite3_bind_text64(statement, number++, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
+        if (rc != SQLITE_DONE) Fail(connection_, "Could not read the database's catalogue");
+    }
+
+private:
+    sqlite3_stmt* Prepared(const char* sql) {
+        auto& slot = statements_[sql];
+        if (!slot) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v3(connection_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
+                Fail(connection_, "Could not read the database's catalogue");
+            slot.reset(raw);
+        }
+        return slot.get();
+    }
+
+    sqlite3* connection_;
+    std::map<const char*, StatementHandle> statements_;  // keyed by the literal's address
+};
+
 class SqliteDatabase final : public Database {
 public:
-    explicit SqliteDatabase(ConnectionHandle connection) : connection_(std::move(connection)) {}
+    explicit SqliteDatabase(ConnectionHandle connection)
+        : connection_(std::move(connection)), catalogue_(connection_.get()) {}
 
     std::vector<RecordsetInfo> Tables(bool includeSystem) override { return Recordsets("table", includeSystem); }
     std::vector<RecordsetInfo> Queries() override { return Recordsets("view", false); }
 
     std::vector<FieldInfo> Fields(std::string_view recordset) override {
-        const std::string create = SchemaText(recordset);
-        // hidden: 0 ordinary, 1 hidden column of a virtual table, 2 and 3 generated columns.
-        auto reader = Select("SELECT name, type, \"notnull\", pk, hidden FROM pragma_table_xinfo(?)", {std::string(recordset)});
+        const SchemaEntry* entry = FindInSchema(recordset);
+        const bool view = entry && entry->view;
+        const ZeroLengthRule zeroLength(entry ? entry->sql : std::string());
         std::vector<FieldInfo> fields;
         int keyColumns = 0;
-        Row row;
-        while (reader->Next(row)) {
-            if (std::get<std::int64_t>(row[4]) == 1) continue;
-            FieldInfo field;
-            field.name = ToText(row[0]);
-            field.position = static_cast<int>(fields.size());
-            field.declaredType = ToText(row[1]);
-            const DeclaredType declared = DaoTypeOfDeclaredName(field.declaredType);
-            field.type = declared.type;
-            field.size = declared.size;
-            field.required = std::get<std::int64_t>(row[2]) != 0;
-            field.primaryKey = std::get<std::int64_t>(row[3]) != 0;
-            if (field.primaryKey) ++keyColumns;
-            const bool text = field.type == DaoFieldType::Text || field.type == DaoFieldType::Memo;
-            field.attributes = text || field.type == DaoFieldType::Binary || field.type == DaoFieldType::LongBinary
-                                   ? kDaoVariableField
-                                   : kDaoFixedField;
-            if (std::get<std::int64_t>(row[4]) == 0) field.attributes |= kDaoUpdatableField;
-            if (declared.autoIncrementName) field.attributes |= kDaoAutoIncrField;
-            field.allowZeroLength = text && !ForbidsZeroLength(create, field.name);
-            fields.push_back(std::move(field));
-        }
+        // hidden: 0 ordinary, 1 hidden column of a virtual table, 2 and 3 generated columns.
+        catalogue_.ForEachRow(
+            "SELECT name, type, \"notnull\", pk, hidden FROM pragma_table_xinfo(?1)", {recordset}, [&](sqlite3_stmt* row) {
+                const int hidden = sqlite3_column_int(row, 4);
+                if (hidden == 1) return;
+                FieldInfo field;
+                field.name = TextColumn(row, 0);
+                field.position = static_cast<int>(fields.size());
+                field.declaredType = TextColumn(row, 1);
+                const DeclaredType declared = MappedType(field.declaredType);
+                field.type = declared.type;
+                field.size = declared.size;
+                field.required = sqlite3_column_int(row, 2) != 0;
+                field.primaryKey = sqlite3_column_int(row, 3) != 0;
+                if (field.primaryKey) ++keyColumns;
+                const bool text = field.type == DaoFieldType::Text || field.type == DaoFieldType::Memo;
+                const bool variable = text || field.type == DaoFieldType::Binary || field.type == DaoFieldType::LongBinary;
+                field.attributes = variable ? kDaoVariableField : kDaoFixedField;
+                if (hidden == 0) field.attributes |= kDaoUpdatableField;
+                if (declared.autoIncrementName) field.attributes |= kDaoAutoIncrField;
+                field.allowZeroLength = text && !zeroLength.Forbids(field.name);
+                fields.push_back(std::move(field));
+            });
         if (fields.empty()) throw DatabaseError("There is no table or query named '" + std::string(recordset) + "'.");
         // The one INTEGER PRIMARY KEY of a table is its row id: the engine numbers new
         // records itself, as an auto-increment field.
-        if (keyColumns == 1)
+        if (keyColumns == 1 && !view)
             for (auto& field : fields)
-                if (field.primaryKey && Upper(field.declaredType) == "INTEGER" && !create.empty() && !IsView(recordset))
-                    field.attributes |= kDaoAutoIncrField;
+                if (field.primaryKey && Upper(field.declaredType) == "INTEGER") field.attributes |= kDaoAutoIncrField;
         return fields;
     }
 
@@ -184,40 +233,73 @@ private:
         return statement;
     }
 
-    std::string SchemaText(std::string_view name) {
-        auto reader = Select("SELECT sql FROM sqlite_schema WHERE name = ? COLLATE NOCASE", {std::string(name)});
-        Row row;
-        return reader->Next(row) ? ToText(row[0]) : std::string();
-    }
-
-    bool IsView(std::string_view name) {
-        auto reader = Select("SELECT 1 FROM sqlite_schema WHERE type = 'view' AND name = ? COLLATE NOCASE", {std::string(name)});
-        Row row;
-        return reader->Next(row);
-    }
-
-    std::vector<RecordsetInfo> Recordsets(const char* type, bool includeSystem) {
-        // sqlite_schema holds its rows in the order the objects were made; the shadow
-        // tables of virtual tables are the engine's own, like the sqlite_ tables.
-        auto reader = Select(
-            "SELECT s.name, coalesce(t.type, s.type) FROM sqlite_schema AS s "
-            "LEFT JOIN pragma_table_list AS t ON t.schema = 'main' AND t.name = s.name "
-            "WHERE s.type = ? ORDER BY s.rowid",
-            {std::string(type)});
+    std::vector<RecordsetInfo> Recordsets(std::string_view type, bool includeSystem) {
+        // sqlite_schema holds its rows in the order the objects were made.
         std::vector<RecordsetInfo> list;
-        Row row;
-        while (reader->Next(row)) {
-            RecordsetInfo info;
-            info.name = ToText(row[0]);
-            info.kind = std::string(type) == "view" ? RecordsetKind::Query : RecordsetKind::Table;
-            if (IsEngineName(info.name) || ToText(row[1]) == "shadow") info.attributes = kDaoSystemObject;
-            if (info.attributes & kDaoSystemObject && !includeSystem) continue;
-            list.push_back(std::move(info));
+        bool virtualTables = false;
+        catalogue_.ForEachRow("SELECT name, sql LIKE 'CREATE VIRTUAL%' FROM sqlite_schema WHERE type = ?1 ORDER BY rowid",
+                              {type}, [&](sqlite3_stmt* row) {
+                                  RecordsetInfo info;
+                                  info.name = TextColumn(row, 0);
+                                  info.kind = type == "view" ? RecordsetKind::Query : RecordsetKind::Table;
+                                  if (IsEngineName(info.name)) info.attributes = kDaoSystemObject;
+                                  virtualTables = virtualTables || sqlite3_column_int(row, 1) != 0;
+                                  list.push_back(std::move(info));
+                              });
+        // The shadow tables that keep a virtual table's data are the engine's own as well.
+        if (virtualTables) {
+            std::set<std::string> shadows;
+            catalogue_.ForEachRow("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'shadow'", {},
+                                  [&](sqlite3_stmt* row) { shadows.insert(TextColumn(row, 0)); });
+            for (auto& info : list)
+                if (shadows.count(info.name)) info.attributes = kDaoSystemObject;
         }
+        if (!includeSystem)
+            std::erase_if(list, [](const RecordsetInfo& info) { return (info.attributes & kDaoSystemObject) != 0; });
         return list;
     }
 
+    struct SchemaEntry {
+        bool view = false;
+        std::string sql;
+    };
+
+    static std::string FoldedName(std::string_view name) {
+        std::string folded(name);
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return folded;
+    }
+
+    // The definitions of the tables and views, read again only when the schema changed
+    // (names compare without regard to ASCII case, as the engine compares them).
+    const SchemaEntry* FindInSchema(std::string_view name) {
+        std::int64_t version = -1;
+        catalogue_.ForEachRow("PRAGMA schema_version", {}, [&](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); });
+        if (version != schemaVersion_) {
+            schema_.clear();
+            catalogue_.ForEachRow("SELECT name, type, sql FROM sqlite_schema WHERE type IN ('table', 'view')", {},
+                                  [&](sqlite3_stmt* row) {
+                                      schema_[FoldedName(TextColumn(row, 0))] = {TextColumn(row, 1) == "view", TextColumn(row, 2)};
+                                  });
+            schemaVersion_ = version;
+        }
+        auto found = schema_.find(FoldedName(name));
+        return found == schema_.end() ? nullptr : &found->second;
+    }
+
+    // Tables repeat their few declared types: each is mapped once.
+    const DeclaredType& MappedType(const std::string& declared) {
+        auto found = mappedTypes_.find(declared);
+        if (found == mappedTypes_.end()) found = mappedTypes_.emplace(declared, DaoTypeOfDeclaredName(declared)).first;
+        return found->second;
+    }
+
     ConnectionHandle connection_;
+    CatalogueStatements catalogue_;
+    std::int64_t schemaVersion_ = -1;
+    std::unordered_map<std::string, SchemaEntry> schema_;
+    std::unordered_map<std::string, DeclaredType> mappedTypes_;
 };
 
 std::string FileProblem(const std::string& path) {

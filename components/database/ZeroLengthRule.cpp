@@ -73,17 +73,20 @@ bool ContainsCondition(const std::string& body, const std::string& condition) {
 
 }  // namespace
 
-bool ForbidsZeroLength(std::string_view createStatement, std::string_view column) {
+ZeroLengthRule::ZeroLengthRule(std::string_view createStatement) {
+    for (auto body : CheckBodies(createStatement)) checks_.push_back(Normalized(body));
+}
+
+bool ZeroLengthRule::Forbids(std::string_view column) const {
+    if (checks_.empty()) return false;
     const std::string name = Normalized(column);
     const std::string conditions[] = {
         "length(" + name + ")>0", "length(" + name + ")<>0", "length(" + name + ")!=0", "length(" + name + ")>=1",
         name + "<>''",            name + "!=''",             name + ">''",
     };
-    for (auto body : CheckBodies(createStatement)) {
-        const std::string normalized = Normalized(body);
+    for (const auto& check : checks_)
         for (const auto& condition : conditions)
-            if (ContainsCondition(normalized, condition)) return true;
-    }
+            if (ContainsCondition(check, condition)) return true;
     return false;
 }
 
