@@ -1,7 +1,8 @@
 // Listing the tables and fields of a database with 200 tables: the layer's figure beside its
 // peer, the same listing done by raw sqlite3 calls in the same run, and their ratio. With an
 // ODBC connection string as the argument it also times the layer through ODBC on the same
-// file ("Driver=SQLite3;Database=%s", %s replaced by the file's path).
+// file ("Driver=SQLite3;Database=%s", %s replaced by the file's path, or by the second
+// argument: under Wine the Linux driver wants the file's Unix path).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -101,12 +102,18 @@ int main(int argc, char** argv) {
     if (argc > 1 && OdbcAvailable()) {
         std::string connection = argv[1];
         if (auto at = connection.find("%s"); at != std::string::npos) connection.replace(at, 2, argc > 2 ? argv[2] : path);
-        auto odbc = OpenOdbcDatabase(connection, OpenMode::ReadOnly);
-        std::size_t odbcFields = 0;
-        const double viaOdbc = BestMilliseconds([&] { return ListWithLayer(*odbc); }, odbcFields);
-        std::printf("  layer, ODBC back end:        %8.2f ms  (%zu fields)\n", viaOdbc, odbcFields);
-        std::printf("  ratio ODBC / peer:           %8.2f\n", viaOdbc / peer);
+        try {
+            auto odbc = OpenOdbcDatabase(connection, OpenMode::ReadOnly);
+            std::size_t odbcFields = 0;
+            const double viaOdbc = BestMilliseconds([&] { return ListWithLayer(*odbc); }, odbcFields);
+            std::printf("  layer, ODBC back end:        %8.2f ms  (%zu fields)\n", viaOdbc, odbcFields);
+            std::printf("  ratio ODBC / peer:           %8.2f\n", viaOdbc / peer);
+        } catch (const DatabaseError& error) {
+            std::printf("  ODBC: %s\n", error.what());
+        }
     }
-    std::filesystem::remove(path);
+    database.reset();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     return 0;
 }
