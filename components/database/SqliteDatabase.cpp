@@ -1,6 +1,7 @@
 // The SQLite back end: the engine compiled into the program, one file per database.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -230,6 +231,10 @@ private:
             Fail(connection_.get(), "Could not prepare the statement");
         StatementHandle statement(raw);
         if (!statement) throw DatabaseError("The statement is empty.");
+        // One statement per call: text after it is refused, not silently left unrun.
+        for (const char* rest = tail; rest && rest < sql.data() + sql.size(); ++rest)
+            if (!std::isspace(static_cast<unsigned char>(*rest)) && *rest != ';')
+                throw DatabaseError("Only one statement can be run at a time.");
         return statement;
     }
 

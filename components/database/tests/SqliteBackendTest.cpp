@@ -125,7 +125,7 @@ TEST_F(SqliteBackendTest, BoundValuesStayDataWhateverTheyHold) {
     EXPECT_EQ(Names(database_->Tables()).size(), 3u);
 }
 
-TEST_F(SqliteBackendTest, ReportsAnUnknownRecordsetAndAWrongValueCount) {
+TEST_F(SqliteBackendTest, RefusesAnUnknownRecordsetAWrongValueCountAndAStatementTail) {
     try {
         database_->Fields("Suppliers");
         FAIL() << "no error";
@@ -133,6 +133,14 @@ TEST_F(SqliteBackendTest, ReportsAnUnknownRecordsetAndAWrongValueCount) {
         EXPECT_STREQ(error.what(), "There is no table or query named 'Suppliers'.");
     }
     EXPECT_THROW(database_->Execute("DELETE FROM Log WHERE Entry = ?"), DatabaseError);
+    try {
+        database_->Execute("DELETE FROM Log; DROP TABLE Customers");
+        FAIL() << "no error";
+    } catch (const DatabaseError& error) {
+        EXPECT_STREQ(error.what(), "Only one statement can be run at a time.");
+    }
+    EXPECT_EQ(database_->Tables().size(), 3u);
+    EXPECT_EQ(database_->Execute("DELETE FROM Log;  "), 0);
 }
 
 TEST(SqliteOpenTest, ReportsFilesThatAreNoDatabaseInPlainWords) {
