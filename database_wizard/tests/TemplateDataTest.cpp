@@ -8,23 +8,20 @@
 #include <set>
 
 #include "OpenDatabase.h"
+#include "TemplateData.h"
 #include "quil/form/FormBlobs.h"
 #include "quil/form/FormText.h"
 
 namespace quil::database {
 namespace {
 
-constexpr const char* kTemplateFile = "TablemakerData.sqlite";
+using tablemaker::kTemplateDataFile;
+using tablemaker::TemplateData;
 const char* const kSuffixes[] = {"", "_ADO"};
 
 class TemplateDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { data_ = OpenDatabase(Backend::Sqlite, kTemplateFile, OpenMode::ReadOnly); }
-
-    std::string Lookup(const std::string& table, const std::string& keyColumn, const Value& key, const std::string& column) {
-        const auto rows = data_->ReadRecords(table, {column}, {{keyColumn, key}}).rows;
-        return rows.size() == 1 ? ToText(rows[0][0]) : std::string();
-    }
+    void SetUp() override { data_ = OpenDatabase(Backend::Sqlite, kTemplateDataFile, OpenMode::ReadOnly); }
 
     std::set<std::string> Column(const std::string& table, const std::string& column) {
         std::set<std::string> values;
@@ -78,43 +75,50 @@ TEST_F(TemplateDataTest, HasExactlyTheWizardsTablesKeysAndColumns) {
 TEST_F(TemplateDataTest, HoldsEveryRowTheWizardLooksUpInBothWrappers) {
     const std::set<std::string> controlClasses = Column("tblDataTypes", "Control Class");
     const std::set<std::string> cTypes = Column("tblDataTypes", "C Name");
+    auto templates = TemplateData::Open(kTemplateDataFile);
     for (const char* suffix : kSuffixes) {
         SCOPED_TRACE(suffix);
+        templates.SetLibrarySuffix(suffix);
         for (const char* file : {"H Class File", "CPP Class File", "H Window Form File", "CPP Window Form File",
                                  "H Window Grid Form File", "CPP Window Grid Form File"})
-            EXPECT_FALSE(Lookup(std::string("tblHowToCreate") + suffix, "Name", std::string(file), "Text").empty()) << file;
+            EXPECT_TRUE(templates.HowToCreate(file)) << file;
         std::vector<std::string> controls = {"QuilLabel_Caption", "Form", "MDIWindow", "GridForm", "GridMDIForm",
                                              "QuilTextBox for Grid", "QuilComboBox for Grid"};
         controls.insert(controls.end(), controlClasses.begin(), controlClasses.end());
-        for (const auto& control : controls)
-            EXPECT_FALSE(Lookup(std::string("tblControls") + suffix, "Name", control, "How To Create").empty()) << control;
+        for (const auto& control : controls) EXPECT_TRUE(templates.ControlText(control)) << control;
         for (const auto& type : cTypes) {
-            EXPECT_NE(Lookup(std::string("tblFetch") + suffix, "Member Type", type, "How To Get").find("%var%"), std::string::npos) << type;
-            EXPECT_NE(Lookup(std::string("tblFetch") + suffix, "Member Type", type, "How To Set").find("%field%"), std::string::npos) << type;
+            const auto fetch = templates.Fetch(type);
+            ASSERT_TRUE(fetch) << type;
+            EXPECT_NE(fetch->howToGet.find("%var%"), std::string::npos) << type;
+            EXPECT_NE(fetch->howToSet.find("%field%"), std::string::npos) << type;
         }
     }
     // Every field type the database layer reports has what the wizard proposes for it.
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23})
-        EXPECT_EQ(data_->ReadRecords("tblDataTypes", {"C Name"}, {{"Data Type", std::int64_t{type}}, {"Choice", std::int64_t{0}}})
-                      .rows.size(),
-                  1u)
-            << type;
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+        const auto choices = templates.DataTypes(type);
+        ASSERT_FALSE(choices.empty()) << type;
+        EXPECT_EQ(choices[0].choice, 0) << type;
+    }
+    EXPECT_FALSE(templates.ControlText("QuilNoSuchControl"));
+    EXPECT_TRUE(templates.DataTypes(13).empty());
 }
 
 TEST_F(TemplateDataTest, RowsSayWhatTheWizardAndTheWrappersExpect) {
+    auto templates = TemplateData::Open(kTemplateDataFile);
     auto proposal = [&](int type) {
-        const auto rows = data_->ReadRecords("tblDataTypes", {"C Name", "Control Class", "DAO Name"},
-                                             {{"Data Type", std::int64_t{type}}, {"Choice", std::int64_t{0}}}).rows;
-        return rows.size() == 1 ? ToText(rows[0][0]) + "|" + ToText(rows[0][1]) + "|" + ToText(rows[0][2]) : std::string();
+        const auto choices = templates.DataTypes(type);
+        return choices.empty() ? std::string() : choices[0].cName + "|" + choices[0].controlClass + "|" + choices[0].daoName;
     };
     EXPECT_EQ(proposal(10), "QuilString|QuilTextBox|Text");
     EXPECT_EQ(proposal(1), "BOOL|QuilCheckBox|Boolean");
     EXPECT_EQ(proposal(4), "long|QuilTextBox|Long");
     EXPECT_EQ(proposal(11), "QuilVariant|QuilImage|Long Binary");
+    EXPECT_EQ(templates.DataTypes(10).size(), 3u);
 
-    EXPECT_EQ(Lookup("tblFetch", "Member Type", std::string("QuilString"), "How To Get"), "%var% = GetCollect_String(%field%);");
-    EXPECT_EQ(Lookup("tblFetch_ADO", "Member Type", std::string("QuilString"), "How To Set"), "SetFieldVal_String(%field%, %var%);");
-    const std::string adoClass = Lookup("tblHowToCreate_ADO", "Name", std::string("H Class File"), "Text");
+    EXPECT_EQ(templates.Fetch("QuilString")->howToGet, "%var% = GetCollect_String(%field%);");
+    templates.SetLibrarySuffix("_ADO");
+    EXPECT_EQ(templates.Fetch("QuilString")->howToSet, "SetFieldVal_String(%field%, %var%);");
+    const std::string adoClass = templates.HowToCreate("H Class File").value_or("");
     EXPECT_NE(adoClass.find("public QuilADORecordset"), std::string::npos);
     EXPECT_EQ(adoClass.find("Dao"), std::string::npos);
 
@@ -132,6 +136,15 @@ TEST_F(TemplateDataTest, RowsSayWhatTheWizardAndTheWrappersExpect) {
     }
 }
 
+TEST(TemplateDataOpenTest, ReportsAMissingFile) {
+    try {
+        TemplateData::Open("NoSuchTemplates.sqlite");
+        FAIL() << "opened";
+    } catch (const DatabaseError& error) {
+        EXPECT_STREQ(error.what(), "The database file 'NoSuchTemplates.sqlite' does not exist.");
+    }
+}
+
 // Placeholders filled the way the wizard fills them.
 std::string Filled(std::string text, const std::map<std::string, std::string>& values) {
     for (const auto& [placeholder, value] : values)
@@ -141,7 +154,8 @@ std::string Filled(std::string text, const std::map<std::string, std::string>& v
 }
 
 TEST_F(TemplateDataTest, PiecesMakeAFormDescriptionTheRuntimeReads) {
-    auto piece = [&](const char* name) { return Lookup("tblControls", "Name", std::string(name), "How To Create"); };
+    auto templates = TemplateData::Open(kTemplateDataFile);
+    auto piece = [&](const char* name) { return templates.ControlText(name).value_or(""); };
     const std::map<std::string, std::string> field = {{"%i%", "1"},        {"%j%", "0"},         {"%x%", "44"},
                                                       {"%y%", "12"},       {"%width%", "60"},    {"%fieldname%", "Order Date"},
                                                       {"%ctrlname%", "txtOrder_Date"}};
@@ -166,12 +180,11 @@ TEST_F(TemplateDataTest, PiecesMakeAFormDescriptionTheRuntimeReads) {
 }
 
 TEST_F(TemplateDataTest, FormPicturesAreAWellFormedBlobTable) {
+    auto templates = TemplateData::Open(kTemplateDataFile);
     for (const auto& [name, count] : {std::pair{"Form DTX data", 2}, std::pair{"Grid Form DTX Data", 0}}) {
         SCOPED_TRACE(name);
-        const auto rows = data_->ReadRecords("tblDTXData", {"Data"}, {{"Name", std::string(name)}}).rows;
-        ASSERT_EQ(rows.size(), 1u);
-        const Blob* bytes = std::get_if<Blob>(&rows[0][0]);
-        ASSERT_NE(bytes, nullptr);
+        const auto bytes = templates.DtxData(name);
+        ASSERT_TRUE(bytes);
         form::FormBlobs blobs;
         std::string error;
         ASSERT_TRUE(blobs.Parse(bytes->data(), bytes->size(), error)) << error;
