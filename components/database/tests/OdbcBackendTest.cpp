@@ -133,6 +133,17 @@ TEST_F(OdbcBackendTest, WritesAndReadsThroughQuotedNamesAndBoundValues) {
     EXPECT_TRUE(IsNull(customers.rows[0][1]));
     EXPECT_EQ(database_->Tables().size(), 3u);
 
+    // Values longer than one piece of reading come back whole.
+    std::string longText;
+    for (int i = 0; i < 3000; ++i) longText += "ab\xC3\xA9";
+    Blob longBytes(10000);
+    for (std::size_t i = 0; i < longBytes.size(); ++i) longBytes[i] = static_cast<unsigned char>(i * 7);
+    database_->InsertRecord("Customers", {{"Name", std::string("long")}, {"Note", longText}, {"Photo", longBytes}});
+    const auto longRow = database_->ReadRecords("Customers", {"Note", "Photo"}, {{"Name", std::string("long")}}).rows;
+    ASSERT_EQ(longRow.size(), 1u);
+    EXPECT_EQ(longRow[0][0], Value(longText));
+    EXPECT_EQ(longRow[0][1], Value(longBytes));
+
     // The same rows seen through the compiled-in engine: one file, two ways in.
     database_.reset();
     auto direct = OpenDatabase(Backend::Sqlite, testing::Utf8(file_));
