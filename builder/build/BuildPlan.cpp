@@ -187,7 +187,8 @@ private:
                     plan_.problems.push_back("The menu " + menuPath + " cannot be read: " + error + ".");
                     continue;
                 }
-                form.menuScript = MenuResourceScript(ResourceName(menuProperty), menu);
+                form.menuScript = MenuResourceScript(ResourceName(menuProperty), menu) +
+                                  AcceleratorResourceScript(ResourceName(menuProperty), menu, plan_.problems);
                 inputs.push_back(menuPath);
             }
             forms.push_back(form);

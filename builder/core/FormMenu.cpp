@@ -156,6 +156,85 @@ std::string MenuResourceScript(std::string_view resourceName, const FormMenu& me
     return out + "END\r\n";
 }
 
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+int NamedKey(const std::string& name) {
+    static const struct {
+        const char* name;
+        int key;
+    } kKeys[] = {
+        {"DEL", 0x2E},    {"DELETE", 0x2E}, {"INS", 0x2D},    {"INSERT", 0x2D},   {"HOME", 0x24},  {"END", 0x23},
+        {"PGUP", 0x21},   {"PAGEUP", 0x21}, {"PGDN", 0x22},   {"PAGEDOWN", 0x22}, {"UP", 0x26},    {"DOWN", 0x28},
+        {"LEFT", 0x25},   {"RIGHT", 0x27},  {"TAB", 0x09},    {"ENTER", 0x0D},    {"RETURN", 0x0D}, {"ESC", 0x1B},
+        {"ESCAPE", 0x1B}, {"SPACE", 0x20},  {"BKSP", 0x08},   {"BACKSPACE", 0x08},
+    };
+    for (const auto& entry : kKeys)
+        if (name == entry.name) return entry.key;
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) return name[0];
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int number = 0;
+        for (std::size_t i = 1; i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9') return 0;
+            number = number * 10 + (name[i] - '0');
+        }
+        if (number >= 1 && number <= 24) return 0x70 + number - 1;  // VK_F1 onwards
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool ParseShortcut(std::string_view text, ShortcutKey& key) {
+    ShortcutKey parsed;
+    const std::string upper = Upper(text);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t plus = upper.find('+', start);
+        std::string part = upper.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        while (!part.empty() && part.front() == ' ') part.erase(part.begin());
+        while (!part.empty() && part.back() == ' ') part.pop_back();
+        if (plus == std::string::npos) {
+            parsed.virtualKey = NamedKey(part);
+            if (parsed.virtualKey == 0) return false;
+            key = parsed;
+            return true;
+        }
+        if (part == "CTRL" || part == "CONTROL") parsed.control = true;
+        else if (part == "SHIFT") parsed.shift = true;
+        else if (part == "ALT") parsed.alt = true;
+        else return false;
+        start = plus + 1;
+    }
+}
+
+std::string AcceleratorResourceScript(std::string_view resourceName, const FormMenu& menu,
+                                      std::vector<std::string>& problems) {
+    std::string lines;
+    ForEachItem(menu.items, [&](const MenuItem& item, int) {
+        if (item.shortcut.empty() || item.IsSeparator() || !item.items.empty() || item.id <= 0) return;
+        ShortcutKey key;
+        if (!ParseShortcut(item.shortcut, key)) {
+            problems.push_back("The shortcut \"" + item.shortcut + "\" of the menu item " + item.name + " is no key.");
+            return;
+        }
+        // Numeric key codes: the script needs no header for them.
+        lines += "    " + std::to_string(key.virtualKey) + ", " + std::to_string(item.id) + ", VIRTKEY";
+        if (key.control) lines += ", CONTROL";
+        if (key.shift) lines += ", SHIFT";
+        if (key.alt) lines += ", ALT";
+        lines += "\r\n";
+    });
+    if (lines.empty()) return "";
+    return std::string(resourceName) + " ACCELERATORS\r\nBEGIN\r\n" + lines + "END\r\n";
+}
+
 std::string MenuHandlerName(std::string_view itemName) { return "When_" + std::string(itemName) + "Click"; }
 
 std::vector<MenuCommand> MenuCommands(const FormMenu& menu) {

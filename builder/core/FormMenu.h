@@ -26,7 +26,7 @@ namespace quil::builder {
 struct MenuItem {
     std::string caption;   // "-" is a separator
     std::string name;
-    std::string shortcut;  // "Ctrl+N"; shown only
+    std::string shortcut;  // "Ctrl+N": shown after the caption, and a key of the form
     bool checked = false;
     bool enabled = true;
     int id = 0;            // 0 until AssignMenuIds gives one
@@ -56,6 +56,20 @@ void AssignMenuIds(FormMenu& menu);
 
 // The MENU statement of a resource script for the menu, named resourceName.
 std::string MenuResourceScript(std::string_view resourceName, const FormMenu& menu);
+
+// A shortcut as the keyboard gives it: a virtual-key code and the modifiers held.
+struct ShortcutKey {
+    int virtualKey = 0;
+    bool control = false, shift = false, alt = false;
+    bool operator==(const ShortcutKey&) const = default;
+};
+// "Ctrl+Shift+S", "Alt+F4", "Del", "F5": modifiers (Ctrl, Shift, Alt) and one key (a letter, a
+// digit, F1 to F24 or a named key) joined by "+", in any letter case. False for anything else.
+bool ParseShortcut(std::string_view text, ShortcutKey& key);
+// The ACCELERATORS statement (named like the menu, which the runtime loads beside it) for the
+// items' shortcuts; empty when no item has one. A shortcut that is no key goes to problems.
+std::string AcceleratorResourceScript(std::string_view resourceName, const FormMenu& menu,
+                                      std::vector<std::string>& problems);
 
 // The items a click reaches (named, neither separators nor holders of sub-menus), with the
 // handler each calls.

@@ -206,6 +206,54 @@ TEST(FormMenus, TheMenuFileKeepsTheTreeAndItsIdentifiers) {
               "END\r\n");
 }
 
+TEST(FormMenus, ShortcutsBecomeTheFormsKeys) {
+    struct Case {
+        const char* text;
+        bool ok;
+        ShortcutKey key;
+    } cases[] = {
+        {"Ctrl+N", true, {'N', true, false, false}},
+        {"ctrl+shift+s", true, {'S', true, true, false}},
+        {"Alt+F4", true, {0x73, false, false, true}},
+        {"F12", true, {0x7B, false, false, false}},
+        {"Del", true, {0x2E, false, false, false}},
+        {"Shift + Ins", true, {0x2D, false, true, false}},
+        {"Ctrl+5", true, {'5', true, false, false}},
+        {"F25", false, {}},
+        {"Ctrl+", false, {}},
+        {"Hyper+N", false, {}},
+        {"Ctrl+NN", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ShortcutKey key;
+        ASSERT_EQ(ParseShortcut(c.text, key), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(key, c.key);
+        }
+    }
+
+    FormMenu menu;
+    std::string error;
+    ASSERT_TRUE(ReadMenuFile("; Quillon menu\n&File|mnuFile||40001|\n\t&Open|mnuFileOpen|Ctrl+O|40002|\n"
+                             "\t-|||40003|\n\tE&xit|mnuFileExit|Alt+F4|40004|\n&Help|mnuHelp|F1|40005|\n",
+                             menu, error))
+        << error;
+    std::vector<std::string> problems;
+    EXPECT_EQ(AcceleratorResourceScript("MNUMAIN", menu, problems),
+              "MNUMAIN ACCELERATORS\r\nBEGIN\r\n"
+              "    79, 40002, VIRTKEY, CONTROL\r\n"
+              "    115, 40004, VIRTKEY, ALT\r\n"
+              "    112, 40005, VIRTKEY\r\n"
+              "END\r\n");
+    EXPECT_TRUE(problems.empty());
+
+    // No shortcuts, no table; a shortcut that is no key stops the build with its reason.
+    ASSERT_TRUE(ReadMenuFile("; Quillon menu\n&File|mnuFile||40001|\n\t&Go|mnuGo|Ctrl+Go|40002|\n", menu, error));
+    EXPECT_EQ(AcceleratorResourceScript("MNUMAIN", menu, problems), "");
+    EXPECT_EQ(problems, std::vector<std::string>{"The shortcut \"Ctrl+Go\" of the menu item mnuGo is no key."});
+}
+
 TEST(FormMenus, BadMenuFilesAreRefused) {
     FormMenu menu;
     std::string error;

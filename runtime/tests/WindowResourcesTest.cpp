@@ -65,6 +65,42 @@ TEST(WindowResources, MenuAndIconReferencesTryTheNumberFirstThenTheName) {
     }
 }
 
+// The menu's shortcut keys reach the form as its menu's commands, from wherever the focus is
+// in the form; a form without them lets the keys pass.
+TEST(WindowResources, TheMenusShortcutKeysAreItsCommands) {
+    struct CommandForm : QuilWindow {
+        std::vector<std::string> commands;
+        void OnCommand(UINT code, UINT id, HWND control) override {
+            commands.push_back(std::to_string(code) + ":" + std::to_string(id) + (control ? " control" : ""));
+            QuilWindow::OnCommand(code, id, control);
+        }
+    };
+    auto press = [](HWND target, WPARAM key, bool control) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG message = KeyMessage(target, WM_KEYDOWN, key);
+        const bool taken = QuilPreTranslateKeyboard(&message);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        return taken;
+    };
+    CommandForm form;
+    ASSERT_TRUE(CreateFromText(form, FormText("Menu= MainMenu\r\n")));
+    EXPECT_TRUE(press(form.m_hWnd, 'N', true));
+    EXPECT_TRUE(press(form.m_hWnd, VK_F5, false));
+    EXPECT_FALSE(press(form.m_hWnd, 'N', false));  // N alone is typing
+    EXPECT_EQ(form.commands, (std::vector<std::string>{"1:1", "1:2"}));
+    form.DestroyWindow();
+
+    CommandForm plain;
+    ASSERT_TRUE(CreateFromText(plain, FormText("Menu= 5\r\n")));
+    EXPECT_FALSE(press(plain.m_hWnd, VK_F5, false));
+    EXPECT_TRUE(plain.commands.empty());
+    plain.DestroyWindow();
+}
+
 TEST(WindowResources, TheSmallIconGoesWithItsWindow) {
     QuilWindow form;
     for (int round = 0; round < 2; ++round) {  // created again, the object loads it again

@@ -179,6 +179,9 @@ protected:
     bool defaultProcessing_ = true;
     bool tearingDown_ = false;
     HMENU menu_ = nullptr;
+    // The menu's shortcut keys: an accelerator table of the menu's name, if the program has
+    // one (loaded from resources, so the system frees it with the program).
+    HACCEL accelerators_ = nullptr;
     QuilComPtr<IUnknown> container_;  // the container and in-place frame of ActiveX controls
 };
 

@@ -204,6 +204,9 @@ BOOL QuilWindow::CreateFromOpenReader(HWND parent, QuilFormReader* reader, const
 
     if (menu_ && !m_hWnd) DestroyMenu(menu_);
     menu_ = LoadByReference(reader->GetTextPtr("Menu"), [&](const char* name) { return LoadMenuA(instance, name); });
+    accelerators_ = menu_ ? LoadByReference(reader->GetTextPtr("Menu"),
+                                            [&](const char* name) { return LoadAcceleratorsA(instance, name); })
+                          : nullptr;
     // Loaded at the small icon's size (not shared), so it is this window's to destroy.
     icon_.Reset(LoadByReference(reader->GetTextPtr("Icon"), [&](const char* name) {
         return static_cast<HICON>(LoadImageA(instance, name, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),

@@ -31,7 +31,12 @@ bool QuilPreTranslateKeyboard(MSG* message) {
 }
 
 BOOL QuilWindow::PreTranslateMessage(MSG* message) {
-    if (!m_hWnd || !message || memberCount_ == 0) return FALSE;
+    if (!m_hWnd || !message) return FALSE;
+    // The menu's shortcuts first, as the menu's own clicks: a key of a menu item is that item.
+    if (accelerators_ && (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) &&
+        TranslateAcceleratorA(m_hWnd, accelerators_, message))
+        return TRUE;
+    if (memberCount_ == 0) return FALSE;
 
     // Every key message of the thread comes through here; most are none of the form's business.
     const UINT kind = message->message;
