@@ -176,6 +176,19 @@ private:
                 form.blobPath = out + "/" + form.name + ".dtx";
                 Generate(form.blobPath, std::string(4, '\0'));
             }
+            // "Icon" names an icon file beside the form ("app" for app.ico); the runtime loads
+            // it by that name. A numbered icon is the program's own business.
+            const std::string iconProperty(content.form.Value("Icon"));
+            if (!iconProperty.empty() && iconProperty != "<none>" && !(iconProperty[0] >= '0' && iconProperty[0] <= '9')) {
+                const std::string iconPath = FolderOf(path) + iconProperty + ".ico";
+                if (files_.Modified(iconPath)) {
+                    form.iconName = iconProperty;
+                    form.iconPath = iconPath;
+                    inputs.push_back(iconPath);
+                } else {
+                    plan_.problems.push_back("The icon " + iconPath + " of the form " + form.name + " is missing.");
+                }
+            }
             const std::string menuProperty(content.form.Value("Menu"));
             const std::string menuFile = MenuFileName(menuProperty);
             const std::string menuPath = FolderOf(path) + menuFile;
@@ -283,6 +296,10 @@ std::string ResourceScript(std::string_view projectName, const std::vector<FormR
     }
     for (const FormResource& form : forms)
         if (!form.menuScript.empty()) script += form.menuScript;
+    std::set<std::string> icons;
+    for (const FormResource& form : forms)
+        if (!form.iconName.empty() && icons.insert(Lower(form.iconName)).second)
+            script += ResourceName(form.iconName) + " ICON " + RcPath(form.iconPath) + "\r\n";
     return script;
 }
 

@@ -56,13 +56,16 @@ BuildPlan PlanBuild(const BuildProject& project, const CompilerConfig& config, B
 // A project path as the tools are given it: forward slashes.
 std::string ToolPath(std::string_view projectPath);
 
-// The resource script of the forms: one FORM and one FORMDATA line per form, and the MENU
-// statements; forms is (resource name, form file, blob file) in project order.
+// The resource script of the forms: one FORM and one FORMDATA line per form, the MENU
+// statements, and the forms' icons (each icon file once); forms is (resource name, form file,
+// blob file) in project order.
 struct FormResource {
     std::string name;
     std::string formPath;
     std::string blobPath;
     std::string menuScript;  // a MENU statement, or empty
+    std::string iconName;    // the form's "Icon" when an icon file of that name is beside it
+    std::string iconPath;
 };
 std::string ResourceScript(std::string_view projectName, const std::vector<FormResource>& forms);
 

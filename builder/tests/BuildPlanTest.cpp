@@ -123,8 +123,9 @@ TEST_F(BuildPlanTest, CommandsComeFromTheConfiguration) {
 
 TEST_F(BuildPlanTest, TheResourceScriptPlacesEveryFormAndItsMenu) {
     files.Put("forms/frmAbout.form", FormText({"BeginForm Form", "(Name)= frmAbout", "BeginUserProp", "Menu= mnuAbout",
-                                                "EndUserProp", "EndForm"}));
+                                                "Icon= app", "EndUserProp", "EndForm"}));
     files.Put("forms/mnuAbout.menu", "&Help|mnuHelp||40001|\r\n\tAbout|mnuAboutItem|F1|40002|checked\r\n");
+    files.Put("forms/app.ico", "icon");
     project.files.push_back({"forms\\frmAbout.form", 3});
     Build();
     ASSERT_TRUE(files.Exists("obj/Hello.rc"));
@@ -137,7 +138,11 @@ TEST_F(BuildPlanTest, TheResourceScriptPlacesEveryFormAndItsMenu) {
               "mnuAbout MENU\r\nBEGIN\r\n"
               "    POPUP \"&Help\"\r\n    BEGIN\r\n"
               "        MENUITEM \"About\\tF1\", 40002, CHECKED\r\n"
-              "    END\r\nEND\r\n");
+              "    END\r\nEND\r\n"
+              "mnuAbout ACCELERATORS\r\nBEGIN\r\n"
+              "    112, 40002, VIRTKEY\r\n"
+              "END\r\n"
+              "app ICON \"forms/app.ico\"\r\n");
     // A form without a blob table gets an empty one.
     EXPECT_EQ(files.entries["obj/frmAbout.dtx"].bytes, std::string(4, '\0'));
     // The script is written again only when it changes, so its time says when it did.
@@ -158,12 +163,16 @@ TEST_F(BuildPlanTest, ProjectsThatCannotBeBuiltSayWhy) {
     };
     files.Put("bad.form", "not a form");
     files.Put("copy.form", kForm);
+    files.Put("iconic.form", FormText({"BeginForm Form", "(Name)= frmIconic", "BeginUserProp", "Icon= iconic",
+                                       "EndUserProp", "EndForm"}));
     const Case cases[] = {
         {"nothing to compile", {{"frmMain.form", 3}, {"CMain.h", 2}}, {"The project has no implementation files to build."}},
         {"a listed file is missing", {{"gone.cpp", 1}}, {"The file gone.cpp does not exist."}},
         {"an unreadable form", {{"main.cpp", 1}, {"nowhere.form", 3}}, {"The form nowhere.form cannot be read."}},
         {"a text that is no form", {{"main.cpp", 1}, {"bad.form", 3}}, {"The form bad.form has no name."}},
         {"two forms of one name", {{"main.cpp", 1}, {"frmMain.form", 3}, {"copy.form", 3}}, {"Two forms are named frmMain."}},
+        {"an icon that is not there", {{"main.cpp", 1}, {"iconic.form", 3}},
+         {"The icon iconic.ico of the form frmIconic is missing."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
