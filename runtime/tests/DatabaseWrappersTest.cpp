@@ -57,6 +57,86 @@ public:
     explicit CCustomers(QuilDaoDatabase& database) : QuilDaoRecordset(database, "Customers") {}
 };
 
+// A recordset class the way the wizard writes one: a member of each C++ type it offers,
+// read and written by the lines of its fetch table.
+class CCustomersRecord : public QuilDaoRecordset {
+public:
+    QuilString m_Name;
+    QuilVariant m_Note;
+    VARIANT m_Rating;
+    BOOL m_Active;
+    BYTE m_Visits;
+    short m_Code;
+    long m_ID;
+    float m_Balance;
+    double m_Joined;
+
+    explicit CCustomersRecord(QuilDaoDatabase& database) : QuilDaoRecordset(database, "Customers") {
+        VariantInit(&m_Rating);
+    }
+    ~CCustomersRecord() override { VariantClear(&m_Rating); }
+
+    void LoadRecord() {
+        if (!IsEOF() && !IsBOF()) {
+            m_Name = GetCollect_String("Name");
+            m_Note = GetCollect_Variant("Note");
+            GetCollect_VARIANT("Rating", &m_Rating);
+            m_Active = GetCollect_BOOL("Active");
+            m_Visits = static_cast<BYTE>(GetCollect_Int("Visits"));
+            m_Code = static_cast<short>(GetCollect_Int("Code"));
+            m_ID = GetCollect_Int("ID");
+            m_Balance = static_cast<float>(GetCollect_Double("Balance"));
+            m_Joined = GetCollect_Double("Joined");
+        }
+    }
+
+    void SaveRecord() {
+        if (GetEditMode() != dbEditNone) {
+            if (m_Name.length())
+                SetCollect_String("Name", m_Name);
+            if (m_Note.vt != VT_EMPTY)
+                SetCollect_Variant("Note", m_Note);
+            SetCollect_VARIANT("Rating", m_Rating);
+            SetCollect_BOOL("Active", m_Active);
+            SetCollect_Int("Visits", m_Visits);
+            SetCollect_Int("Code", m_Code);
+            // Field 'ID' can not be set because it is auto-incremental field!
+            SetCollect_Double("Balance", m_Balance);
+            SetCollect_Double("Joined", m_Joined);
+        }
+    }
+};
+
+TEST_P(DatabaseWrappersTest, AGeneratedRecordsetClassReadsAndWritesItsMembers) {
+    QuilDaoDatabase database(source_.c_str());
+    CCustomersRecord record(database);
+    record.LoadRecord();
+    EXPECT_EQ(record.m_Name, "Ada");
+    EXPECT_EQ(record.m_Note.vt, VT_NULL);
+    EXPECT_EQ(record.m_Rating.vt, VT_R8);
+    EXPECT_TRUE(record.m_Active);
+    EXPECT_EQ(record.m_ID, 1);
+    EXPECT_FLOAT_EQ(record.m_Balance, 12.5f);
+
+    ASSERT_TRUE(record.Edit());
+    record.m_Name = "Ada Lovelace";
+    record.m_Note = QuilVariant::Text(L"first customer");
+    record.m_Visits = 9;
+    record.m_Balance = 20.25f;
+    record.SaveRecord();
+    ASSERT_TRUE(record.Update()) << record.GetErrorText().c_str();
+
+    CCustomersRecord again(database);
+    again.LoadRecord();
+    EXPECT_EQ(again.m_Name, "Ada Lovelace");
+    ASSERT_EQ(again.m_Note.vt, VT_BSTR);
+    EXPECT_STREQ(again.m_Note.bstrVal, L"first customer");
+    EXPECT_EQ(again.m_Visits, 9);
+    EXPECT_FLOAT_EQ(again.m_Balance, 20.25f);
+    EXPECT_DOUBLE_EQ(again.m_Rating.dblVal, 4.5);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_P(DatabaseWrappersTest, ReadsEveryFetchTypeAndMovesToBothEnds) {
     QuilDaoDatabase database(source_.c_str());
     CCustomers records(database);
