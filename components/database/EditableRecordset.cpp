@@ -180,20 +180,27 @@ void EditableRecordset::Update() {
     }
 
     database_.InsertRecord(table_, changes);
+    // The record as stored: found by the key it was given, else by SQLite's rowid, else (a
+    // counter through ODBC) as the one with the largest key.
     std::optional<Row> stored;
-    if (backend_ == Backend::Sqlite) {
+    const bool keyGiven = !keys_.empty() && std::all_of(keys_.begin(), keys_.end(),
+                                                        [&](std::size_t key) { return !IsNull(written[key]); });
+    if (keyGiven) {
+        stored = ReadOne(IdentityOf(written));
+    } else if (backend_ == Backend::Sqlite) {
         auto reader = database_.Select("SELECT last_insert_rowid()");
         Row id;
-        if (reader->Next(id)) {
+        if (reader->Next(id) && std::holds_alternative<std::int64_t>(id.front())) {
             const auto rowid = std::get<std::int64_t>(id.front());
             stored = ReadOne({{kRowid, rowid}});
             if (byRowid_) rowids_.push_back(rowid);
         }
-    } else if (!keys_.empty() &&
-               std::all_of(keys_.begin(), keys_.end(), [&](std::size_t key) { return !IsNull(written[key]); })) {
-        stored = ReadOne(IdentityOf(written));
+        if (byRowid_ && rowids_.size() != rows_.size() + 1) {
+            Open();  // the rowid was not learnt: read the set again, the new record last
+            MoveLast();
+            return;
+        }
     } else if (!keys_.empty()) {
-        // A key the database gave (a counter): the record that holds the largest key is the new one.
         auto all = database_.ReadRecords(table_, fields_);
         for (auto& row : all.rows)
             if (!stored || row[keys_.front()] > (*stored)[keys_.front()]) stored = std::move(row);

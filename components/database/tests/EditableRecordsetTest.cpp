@@ -171,6 +171,28 @@ TEST_P(EditableRecordsetTest, ATableWithoutKeyIsChangedRecordByRecord) {
     }
 }
 
+// A record added is found again by the key it was given, or by its rowid, and can be
+// changed at once.
+TEST_P(EditableRecordsetTest, AnAddedRecordCanBeChangedAtOnce) {
+    database_->Execute("CREATE TABLE Codes (Code TEXT PRIMARY KEY, Label TEXT) WITHOUT ROWID");
+    for (const char* table : {"Codes", "Log"}) {
+        SCOPED_TRACE(table);
+        auto records = Open(table);
+        const bool keyed = std::string(table) == "Codes";
+        const char* field = keyed ? "Label" : "Entry";
+        records.AddNew();
+        if (keyed) records.Set("Code", std::string("A1"));
+        records.Set(field, std::string("new"));
+        records.Update();
+        ASSERT_TRUE(records.Edit());
+        records.Set(field, std::string("renamed"));
+        records.Update();
+        auto again = Open(table);
+        ASSERT_EQ(again.RecordCount(), 1u);
+        EXPECT_EQ(ToText(again.Get(field)), "renamed");
+    }
+}
+
 TEST_P(EditableRecordsetTest, ViewsAndStatementsAreReadOnly) {
     for (const char* source : {"Active Customers", "  select Name from \"Customers\" where ID = 2"}) {
         SCOPED_TRACE(source);
