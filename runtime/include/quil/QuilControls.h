@@ -2,6 +2,8 @@
 //   QuilButton cmdFinish;  QuilTextBox txtName;  QuilLabel lblName;  ...
 #pragma once
 
+#include <type_traits>
+
 #include "quil/QuilControl.h"
 
 // A windowed control of any Windows class (the "Control!Generic" kind); a form class that
@@ -96,8 +98,11 @@ public:
 
     // Takes a reference to the picture (or drops the picture with null) and redraws.
     void SetImage(IPicture* picture);
-    // Takes ownership of the bitmap.
-    void SetImage(HBITMAP bitmap);
+    // Takes ownership of the bitmap. Only a bitmap picks this one, so that SetImage(NULL)
+    // and SetImage(nullptr) drop the picture instead of fitting both.
+    template <typename Bitmap, std::enable_if_t<std::is_same_v<Bitmap, HBITMAP>, int> = 0>
+    void SetImage(Bitmap bitmap) { SetBitmap(bitmap); }
+    void SetBitmap(HBITMAP bitmap);
     IPicture* GetImage() const { return picture_.Get(); }
     int GetImageScale() const { return imageScale_; }
 
@@ -182,7 +187,9 @@ public:
     int OnMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result) override;
     const char* GetClassName() override { return "STATIC"; }
     void SetImage(IPicture* picture);
-    void SetImage(HBITMAP bitmap);
+    template <typename Bitmap, std::enable_if_t<std::is_same_v<Bitmap, HBITMAP>, int> = 0>
+    void SetImage(Bitmap bitmap) { SetBitmap(bitmap); }
+    void SetBitmap(HBITMAP bitmap);
     IPicture* GetImage() const { return picture_.Get(); }
 
 protected:

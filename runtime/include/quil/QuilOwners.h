@@ -99,87 +99,89 @@ private:
 
 // --- variants ---
 
-class QuilVariant {
+// A VARIANT that clears itself; its fields (vt, lVal...) are read as a VARIANT's are.
+class QuilVariant : public VARIANT {
 public:
-    QuilVariant() { VariantInit(&value_); }
-    QuilVariant(const QuilVariant& other) : QuilVariant() { VariantCopy(&value_, const_cast<VARIANT*>(&other.value_)); }
+    QuilVariant() { VariantInit(Self()); }
+    QuilVariant(const QuilVariant& other) : QuilVariant() { VariantCopy(Self(), const_cast<VARIANT*>(other.Self())); }
     QuilVariant& operator=(const QuilVariant& other) {
-        if (this != &other) VariantCopy(&value_, const_cast<VARIANT*>(&other.value_));
+        if (this != &other) VariantCopy(Self(), const_cast<VARIANT*>(other.Self()));
         return *this;
     }
-    ~QuilVariant() { VariantClear(&value_); }
+    ~QuilVariant() { VariantClear(Self()); }
 
     static QuilVariant Text(const std::wstring& text) {
         QuilVariant result;
-        result.value_.vt = VT_BSTR;
-        result.value_.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        result.vt = VT_BSTR;
+        result.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return result;
     }
     static QuilVariant Long(long number) {
         QuilVariant result;
-        result.value_.vt = VT_I4;
-        result.value_.lVal = number;
+        result.vt = VT_I4;
+        result.lVal = number;
         return result;
     }
     // Shares a reference to the object (null gives an empty object reference).
     static QuilVariant Object(IDispatch* object) {
         QuilVariant result;
-        result.value_.vt = VT_DISPATCH;
-        result.value_.pdispVal = object;
+        result.vt = VT_DISPATCH;
+        result.pdispVal = object;
         if (object) object->AddRef();
         return result;
     }
     static QuilVariant Null() {
         QuilVariant result;
-        result.value_.vt = VT_NULL;
+        result.vt = VT_NULL;
         return result;
     }
 
-    VARIANT* Get() { return &value_; }
-    const VARIANT* Get() const { return &value_; }
+    VARIANT* Get() { return Self(); }
+    const VARIANT* Get() const { return Self(); }
     // For out-parameters: clears what is held, then exposes it.
     VARIANT* Put() {
-        VariantClear(&value_);
-        return &value_;
+        VariantClear(Self());
+        return Self();
     }
-    VARTYPE Type() const { return value_.vt; }
-    void Clear() { VariantClear(&value_); }
+    VARTYPE Type() const { return this->vt; }
+    void Clear() { VariantClear(Self()); }
 
     // The value as text the way automation converts it ("True"/"False" for booleans);
     // empty when it cannot be converted.
     std::wstring AsText() const {
-        if (value_.vt == VT_BSTR) return value_.bstrVal ? std::wstring(value_.bstrVal, SysStringLen(value_.bstrVal)) : L"";
+        if (this->vt == VT_BSTR) return this->bstrVal ? std::wstring(this->bstrVal, SysStringLen(this->bstrVal)) : L"";
         QuilVariant converted;
-        if (FAILED(VariantChangeTypeEx(converted.Put(), const_cast<VARIANT*>(&value_), LOCALE_USER_DEFAULT,
+        if (FAILED(VariantChangeTypeEx(converted.Put(), const_cast<VARIANT*>(Self()), LOCALE_USER_DEFAULT,
                                        VARIANT_ALPHABOOL, VT_BSTR)) ||
-            !converted.value_.bstrVal)
+            !converted.bstrVal)
             return L"";
-        return std::wstring(converted.value_.bstrVal, SysStringLen(converted.value_.bstrVal));
+        return std::wstring(converted.bstrVal, SysStringLen(converted.bstrVal));
     }
     // The value as a 32-bit number; false when it is not one.
     bool ToLong(long* number) const {
         QuilVariant converted;
-        if (FAILED(VariantChangeType(converted.Put(), const_cast<VARIANT*>(&value_), 0, VT_I4))) return false;
-        *number = converted.value_.lVal;
+        if (FAILED(VariantChangeType(converted.Put(), const_cast<VARIANT*>(Self()), 0, VT_I4))) return false;
+        *number = converted.lVal;
         return true;
     }
     // A boolean or number that is not zero, or a text that converts to one.
     bool IsTrue() const {
         QuilVariant converted;
-        return SUCCEEDED(VariantChangeTypeEx(converted.Put(), const_cast<VARIANT*>(&value_), LOCALE_USER_DEFAULT, 0,
+        return SUCCEEDED(VariantChangeTypeEx(converted.Put(), const_cast<VARIANT*>(Self()), LOCALE_USER_DEFAULT, 0,
                                              VT_BOOL)) &&
-               converted.value_.boolVal != VARIANT_FALSE;
+               converted.boolVal != VARIANT_FALSE;
     }
     // The object inside (through a by-reference variant too), or null; no reference added.
     IDispatch* Dispatch() const {
-        const VARIANT* inner = value_.vt == (VT_BYREF | VT_VARIANT) ? value_.pvarVal : &value_;
+        const VARIANT* inner = this->vt == (VT_BYREF | VT_VARIANT) ? this->pvarVal : Self();
         if (inner && inner->vt == VT_DISPATCH) return inner->pdispVal;
         if (inner && inner->vt == (VT_BYREF | VT_DISPATCH) && inner->ppdispVal) return *inner->ppdispVal;
         return nullptr;
     }
 
 private:
-    VARIANT value_;
+    VARIANT* Self() { return this; }
+    const VARIANT* Self() const { return this; }
 };
 
 // --- handles with one closing function each ---

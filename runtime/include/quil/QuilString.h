@@ -24,6 +24,8 @@ public:
 
     // Measures the text (up to its first NUL) when the length is not known yet.
     int GetLength() const;
+    // The standard library's spelling, for code written against std::string.
+    int length() const { return GetLength(); }
     int GetCapacity() const { return capacity_; }
     bool IsEmpty() const { return GetLength() == 0; }
     const char* c_str() const { return buffer_; }

@@ -59,7 +59,7 @@ void QuilImage::SetImage(IPicture* picture) {
     RedrawOnParent();
 }
 
-void QuilImage::SetImage(HBITMAP bitmap) {
+void QuilImage::SetBitmap(HBITMAP bitmap) {
     picture_ = quil::controls::PictureFromBitmap(bitmap);
     RedrawOnParent();
 }
@@ -100,7 +100,7 @@ void QuilPicture::SetImage(IPicture* picture) {
     if (m_hWnd) InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void QuilPicture::SetImage(HBITMAP bitmap) {
+void QuilPicture::SetBitmap(HBITMAP bitmap) {
     picture_ = quil::controls::PictureFromBitmap(bitmap);
     if (m_hWnd) InvalidateRect(m_hWnd, nullptr, TRUE);
 }
