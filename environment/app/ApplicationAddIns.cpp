@@ -43,7 +43,13 @@ void QuillonApplication::LoadAddInHost() {
     CreateProject();
     CreateDesigner();
     WireHelp();
-    AutomationContext faces{documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get(), project_.get()};
+    AutomationContext faces;
+    faces.documents = documents_.get();
+    faces.main = main_.get();
+    faces.catalogue = &activeX_;
+    faces.menus = menus_.get();
+    faces.addIns = addIns_.get();
+    faces.project = project_.get();
     faces.presentHelpFile = [this](long context, const std::wstring& content) { Help().CallHelpByID(context, content); };
     documentsFace_ = QuilComPtr<IQuilDocuments>(CreateDocumentsFace(faces));
 

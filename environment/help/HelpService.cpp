@@ -30,12 +30,12 @@ void HelpService::PresentTopic(const std::wstring& file, long topic) {
         {
             WaitCursor hourglass;
             if (help::IsWinHelpFile(current)) {
-                viewer_->WinHelp(mainWindow(), current, topic ? HELP_CONTEXT : HELP_CONTENTS, L"",
+                viewer_->ShowWinHelp(mainWindow(), current, topic ? HELP_CONTEXT : HELP_CONTENTS, L"",
                                 static_cast<ULONG_PTR>(topic));
                 return;
             }
-            const HWND shown = topic ? viewer_->HtmlHelp(current, HH_HELP_CONTEXT, L"", static_cast<DWORD_PTR>(topic))
-                                     : viewer_->HtmlHelp(current, HH_DISPLAY_TOPIC, L"", 0);
+            const HWND shown = topic ? viewer_->ShowHtmlHelp(current, HH_HELP_CONTEXT, L"", static_cast<DWORD_PTR>(topic))
+                                     : viewer_->ShowHtmlHelp(current, HH_DISPLAY_TOPIC, L"", 0);
             // A file that is there but will not open (or lacks the topic) is the viewer's
             // to explain; only a missing one is worth looking for.
             if (shown || FileExists(help::FileOfAddress(current))) return;
@@ -54,20 +54,20 @@ void HelpService::PresentTopic(const std::wstring& file, long topic) {
 void HelpService::IndexOnWords(const std::wstring& file, const std::wstring& words) {
     WaitCursor hourglass;
     if (help::IsWinHelpFile(file)) {
-        viewer_->WinHelp(mainWindow(), file, HELP_PARTIALKEY, words, 0);
+        viewer_->ShowWinHelp(mainWindow(), file, HELP_PARTIALKEY, words, 0);
         return;
     }
-    if (!words.empty() && viewer_->HtmlHelp(file, HH_KEYWORD_LOOKUP, words, 0)) return;
-    viewer_->HtmlHelp(file, HH_DISPLAY_INDEX, words, 0);
+    if (!words.empty() && viewer_->ShowHtmlHelp(file, HH_KEYWORD_LOOKUP, words, 0)) return;
+    viewer_->ShowHtmlHelp(file, HH_DISPLAY_INDEX, words, 0);
 }
 
 void HelpService::SearchForWords(const std::wstring& file) {
     WaitCursor hourglass;
     if (help::IsWinHelpFile(file)) {
-        viewer_->WinHelp(mainWindow(), file, HELP_PARTIALKEY, L"", 0);
+        viewer_->ShowWinHelp(mainWindow(), file, HELP_PARTIALKEY, L"", 0);
         return;
     }
-    if (viewer_->HtmlHelp(file, HH_DISPLAY_TOPIC, L"", 0)) viewer_->HtmlHelp(file, HH_DISPLAY_SEARCH, L"", 0);
+    if (viewer_->ShowHtmlHelp(file, HH_DISPLAY_TOPIC, L"", 0)) viewer_->ShowHtmlHelp(file, HH_DISPLAY_SEARCH, L"", 0);
 }
 
 void HelpService::CallHelp(HWND window, const std::wstring& content) {

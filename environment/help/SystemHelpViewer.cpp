@@ -15,12 +15,12 @@ public:
         }
     }
 
-    bool WinHelp(HWND owner, const std::wstring& file, UINT command, const std::wstring& key, ULONG_PTR number) override {
+    bool ShowWinHelp(HWND owner, const std::wstring& file, UINT command, const std::wstring& key, ULONG_PTR number) override {
         const ULONG_PTR data = command == HELP_PARTIALKEY ? reinterpret_cast<ULONG_PTR>(key.c_str()) : number;
         return WinHelpW(owner, file.c_str(), command, data) != FALSE;
     }
 
-    HWND HtmlHelp(const std::wstring& file, UINT command, const std::wstring& text, DWORD_PTR number) override {
+    HWND ShowHtmlHelp(const std::wstring& file, UINT command, const std::wstring& text, DWORD_PTR number) override {
         HtmlHelpFunction call = Function();
         if (!call) return nullptr;
         // Owned by the desktop: the viewer stays when the window that asked goes.

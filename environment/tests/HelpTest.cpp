@@ -40,12 +40,12 @@ public:
     std::set<std::wstring> unopenable;
     std::set<UINT> failingCommands;
 
-    bool WinHelp(HWND owner, const std::wstring& file, UINT command, const std::wstring& key, ULONG_PTR number) override {
+    bool ShowWinHelp(HWND owner, const std::wstring& file, UINT command, const std::wstring& key, ULONG_PTR number) override {
         calls.push_back({L"WinHelp", file, command, key, number});
         owners.push_back(owner);
         return true;
     }
-    HWND HtmlHelp(const std::wstring& file, UINT command, const std::wstring& text, DWORD_PTR number) override {
+    HWND ShowHtmlHelp(const std::wstring& file, UINT command, const std::wstring& text, DWORD_PTR number) override {
         calls.push_back({L"HtmlHelp", file, command, text, number});
         if (unopenable.count(help::FileOfAddress(file)) || failingCommands.count(command)) return nullptr;
         return GetDesktopWindow();  // any window: the viewer opened
