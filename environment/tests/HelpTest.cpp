@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "base/CommonDialog.h"
@@ -273,6 +274,23 @@ TEST_F(HelpTest, AMissingEnvironmentHelpFileIsAskedForAndRemembered) {
         else
             EXPECT_TRUE(viewer.calls.empty());
     }
+}
+
+// The help file the build made, shown by the system's viewer: its context numbers lead to
+// topics, an unknown one to nothing. (Wine's viewer draws no topics: only its answers count.)
+TEST(SystemHelpViewer, TheBuiltHelpFileOpensAtItsMappedTopics) {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const std::filesystem::path built = std::filesystem::path(exe).parent_path().parent_path().parent_path() / L"Help" /
+                                        L"QuillonHelp.chm";
+    if (!std::filesystem::is_regular_file(built)) GTEST_SKIP() << "the build made no help file (no chmcmd)";
+    const std::wstring file = built.wstring();
+    std::unique_ptr<HelpViewer> viewer = CreateSystemHelpViewer();
+    EXPECT_NE(viewer->ShowHtmlHelp(file, HH_HELP_CONTEXT, L"", 12), nullptr);
+    EXPECT_EQ(viewer->ShowHtmlHelp(file, HH_HELP_CONTEXT, L"", 999), nullptr);
+    EXPECT_NE(viewer->ShowHtmlHelp(help::TopicAddress(file, L"menus.htm"), HH_DISPLAY_TOPIC, L"", 0), nullptr);
+    EXPECT_NE(viewer->ShowHtmlHelp(file, HH_DISPLAY_INDEX, L"QuilControl", 0), nullptr);
+    EXPECT_EQ(viewer->ShowHtmlHelp(file + L".missing", HH_DISPLAY_TOPIC, L"", 0), nullptr);
 }
 
 }  // namespace
