@@ -101,6 +101,8 @@ public:
     // The help topics: help files' topics, index and search, and the environment's own
     // help (made when first asked for, with the system's viewers).
     HelpService& Help();
+    // Another help viewer from now on; null puts the system's back (tests record with it).
+    void UseHelpViewer(HelpViewer* viewer);
     // The Help menu, the explorer's help links and the forms' control help (after the
     // explorer and the forms registry).
     void WireHelp();

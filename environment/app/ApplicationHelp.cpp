@@ -48,6 +48,11 @@ HelpService& QuillonApplication::Help() {
     return *help_;
 }
 
+void QuillonApplication::UseHelpViewer(HelpViewer* viewer) {
+    HelpService& help = Help();
+    help.UseViewer(viewer ? *viewer : *helpViewer_);
+}
+
 void QuillonApplication::WireHelp() {
     if (explorer_)
         explorer_->presentHelp = [this](const std::wstring& file, int command) { RunHelpCommand(Help(), file, command); };
