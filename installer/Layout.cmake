@@ -1,12 +1,12 @@
 # Assembles the installed tree of Quillon from a build:
 #   cmake -DROOT=<tree> -DSOURCE=<source tree> -DQUILLON=... -DBUILDER=... -DTYPEFORGE=...
-#         -DTYPEFORGE_CLI=... -DKITPREP=... -DRUNTIME_LIB=... -DFORMTEXT_LIB=... [-DSTRIP=...]
-#         [-DHELP_DIR=<built help files>] [-DHELP_MAP=<QuillonHelp.cfg>] -P Layout.cmake
+#         -DTYPEFORGE_CLI=... -DKITPREP=... -DRUNTIME_LIB=... -DFORMTEXT_LIB=... -DQUICKHELP=...
+#         [-DSTRIP=...] [-DHELP_DIR=<built help files>] [-DHELP_MAP=<QuillonHelp.cfg>] -P Layout.cmake
 #
 #   Bin\        the programs and servers, QuilAdds.ini, TIPOFDAY.TXT
 #   Include\    the runtime's headers          Lib\      the runtime's libraries
 #   LibSrc\     the runtime's sources, with the GNUMakefile the wizard runs
-#   Help\       help files                     Templates\Typeforge\  the wrapper templates
+#   Help\       help files, the quick-help file Templates\Typeforge\  the wrapper templates
 #   Bin\Galery\iHelp\QuillonHelp.cfg  the environment's help map (its Location: ..\Help\QuillonHelp.chm)
 file(REMOVE_RECURSE ${ROOT})
 file(MAKE_DIRECTORY ${ROOT}/Bin ${ROOT}/Lib ${ROOT}/Include ${ROOT}/LibSrc ${ROOT}/Help ${ROOT}/Templates/Typeforge)
@@ -18,6 +18,7 @@ file(COPY ${SOURCE}/runtime/include/quil DESTINATION ${ROOT}/Include)
 file(COPY ${SOURCE}/runtime/src/ DESTINATION ${ROOT}/LibSrc)
 file(COPY ${SOURCE}/installer/libsrc/GNUMakefile DESTINATION ${ROOT}/LibSrc)
 file(COPY ${SOURCE}/typelib_importer/templates/QuilWrappers.xsl DESTINATION ${ROOT}/Templates/Typeforge)
+file(COPY ${QUICKHELP} DESTINATION ${ROOT}/Help)
 # Debug information stays in the build: the installed programs are a tenth of the size.
 if(STRIP)
     file(GLOB programs ${ROOT}/Bin/*.exe ${ROOT}/Bin/*.dll)

@@ -136,6 +136,18 @@ std::filesystem::path FindConfigurationFile(HMODULE module) {
     return {};
 }
 
+std::filesystem::path FindQuickHelpFile(HMODULE module) {
+    std::filesystem::path folder = ModulePath(module).parent_path();
+    for (int level = 0; level < 5 && !folder.empty(); ++level) {
+        for (const std::filesystem::path& candidate :
+             {folder / L"Help" / L"Quillon.qhf", folder / L"components" / L"quick_help" / L"data" / L"Quillon.qhf"})
+            if (IsFile(candidate)) return candidate;
+        if (folder == folder.parent_path()) break;
+        folder = folder.parent_path();
+    }
+    return {};
+}
+
 CompilerConfig LoadCompilerConfig(HMODULE module) {
     const CompilerConfig defaults = DefaultCompilerConfig(FindToolchain(module));
     const std::filesystem::path file = FindConfigurationFile(module);

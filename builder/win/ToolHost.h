@@ -36,6 +36,9 @@ ToolchainFacts FindToolchain(HMODULE module);
 // "RAravevi.INI": beside the add-in, or in a "Bin" folder above it (where the configuration
 // tool writes it in an installation). Empty when there is none.
 std::filesystem::path FindConfigurationFile(HMODULE module);
+// The quick-help file of the runtime library and the Win32 API: Help\Quillon.qhf of an
+// installed tree, or the one a build tree writes; empty when there is none.
+std::filesystem::path FindQuickHelpFile(HMODULE module);
 
 // The configuration to build with: the file's [Compiler] section over the default.
 CompilerConfig LoadCompilerConfig(HMODULE module);

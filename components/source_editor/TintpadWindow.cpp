@@ -412,7 +412,11 @@ void TintpadWindow::SelectWordAt(Position at) {
 
 void TintpadWindow::OnKeyDown(WPARAM key) {
     const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
-    if (events.keyDown) events.keyDown(static_cast<int>(key), ShiftState());
+    if (events.keyDown) {
+        int code = static_cast<int>(key);
+        events.keyDown(code, ShiftState());
+        if (code == 0) return;
+    }
     const std::wstring_view line = text_.Line(caret_.line);
     auto wordLeft = [&] {
         Position at = caret_;
@@ -501,7 +505,6 @@ void TintpadWindow::OnKeyDown(WPARAM key) {
 }
 
 void TintpadWindow::OnChar(wchar_t character) {
-    if (events.keyPress) events.keyPress(character);
     preferredX_ = -1;
     if (character == L'\b') {
         Backspace();
@@ -513,6 +516,7 @@ void TintpadWindow::OnChar(wchar_t character) {
     } else if (character >= 0x20 && character != 0x7F) {
         TypeText(std::wstring(1, character));
     }
+    if (events.keyPress) events.keyPress(character);
 }
 
 void TintpadWindow::OnMouseDown(int x, int y, bool extend) {

@@ -35,7 +35,9 @@ struct EditorColors {
 // The events of the contract.
 struct EditorEvents {
     std::function<void()> gotFocus, lostFocus;
-    std::function<void(int key, int shift)> keyDown;
+    // Seen before the editor acts on the key; setting key to 0 keeps the key from the editor.
+    std::function<void(int& key, int shift)> keyDown;
+    // After the character has gone into the text (or acted, for Backspace and Enter).
     std::function<void(int character)> keyPress;
     std::function<void(int button, int shift, int x, int y)> mouseUp;
     std::function<void(int column, int line)> updateCursorPos;
@@ -78,6 +80,14 @@ public:
     std::wstring SelText() const;
     void SetSelText(const std::wstring& text);
     int LeftMargin() const { return margin_; }
+    // For windows drawn beside the text (quick help): the font, a row's height, the caret's
+    // top left in client pixels, and how far the text is scrolled to the left.
+    HFONT Font() const { return font_; }
+    int LineHeight() const { return lineHeight_; }
+    int CharWidth() const { return charWidth_; }
+    int TabWidth() const { return tabWidth_; }
+    POINT CaretPoint() const { return POINT{XOf(caret_), (caret_.line - topLine_) * lineHeight_}; }
+    int ScrollX() const { return scrollX_; }
     std::wstring Text() const { return text_.Text(L"\r\n"); }
     void SetText(const std::wstring& text);
     const FileFormat& Format() const { return format_; }

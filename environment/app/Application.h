@@ -130,6 +130,8 @@ public:
 
 private:
     void RegisterProjectCommands();
+    // Quick help asks the builder for its files and the project for its classes.
+    void WireQuickHelp();
     void RegisterDesignerCommands();
     void CreatePropertiesWindow();
     void DestroyPropertiesWindow();

@@ -1,11 +1,13 @@
 // Help's place in the environment: the help service made with the system's viewers, and
-// what reaches it: the Help menu, the explorer's help links, the forms' control help and
-// the object viewer's topics.
+// what reaches it: the Help menu, the explorer's help links, the forms' control help, the
+// code documents' help for the word at the cursor and the object viewer's topics.
 #include "app/Application.h"
 #include "designer/clsForms.h"
+#include "editor/clsIHelp.h"
 #include "help/HelpService.h"
 #include "help/HelpViewer.h"
 #include "help/frmSelectHelp.h"
+#include "project/clsDocuments.h"
 #include "project/frmProjectEx.h"
 
 namespace {
@@ -57,6 +59,15 @@ void QuillonApplication::WireHelp() {
     if (explorer_)
         explorer_->presentHelp = [this](const std::wstring& file, int command) { RunHelpCommand(Help(), file, command); };
     if (forms_) forms_->presentTopic = [this](const std::wstring& file, long topic) { Help().PresentTopic(file, topic); };
+    // F1 in a code document: the keyword in the help file the builder names, else the
+    // environment's help for the document window.
+    if (documents_ && documents_->QuickHelp()) {
+        clsIHelp& quickHelp = *documents_->QuickHelp();
+        quickHelp.indexOnWords = [this](const std::wstring& file, const std::wstring& words) {
+            Help().IndexOnWords(file, words);
+        };
+        quickHelp.callHelp = [this](HWND window) { Help().CallHelp(window); };
+    }
     CommandTable& commands = main_->Commands();
     commands.Register(L"mnuHelpContents", [this](int) {
         if (main_->GetActiveForm()) main_->ExecMenu__(L"mnuHelp");

@@ -5,6 +5,7 @@
 #include "base/MessageNumbers.h"
 #include "base/Prompter.h"
 #include "base/WindowPlumbing.h"
+#include "editor/clsIHelp.h"
 #include "project/NewProjectCommand.h"
 #include "project/clsDocuments.h"
 #include "project/clsProject.h"
@@ -15,6 +16,7 @@ void QuillonApplication::CreateProject() {
     explorer_ = std::make_unique<frmProjectEx>(*main_, *project_, *documents_, *addIns_, main_->Popups());
     if (!explorer_->Create(main_->DockingArea(1))) throw QuillonError(5, L"The project explorer could not be created");
     documents_->project = project_.get();
+    WireQuickHelp();
     addIns_->helpList = explorer_.get();
     addIns_->builderId = [this] { return project_->BuilderId(); };
     main_->isProjectOpen = [this] { return project_->IsOpen(); };
@@ -34,6 +36,22 @@ void QuillonApplication::CreateProject() {
         if (topMenu == L"mnuProject") project_->UpdateProjectMenu(main_->Menus());
     });
     RegisterProjectCommands();
+}
+
+void QuillonApplication::WireQuickHelp() {
+    clsIHelp& help = *documents_->QuickHelp();
+    // The builder names the files; no project, no builder to ask.
+    help.quickHelpFile = [this] {
+        return addIns_ && addIns_->AddIn() ? addIns_->DispatchAddInEvent(163).AsText() : std::wstring();
+    };
+    help.helpFileFor = [this](const std::wstring& classOrWord) {
+        return addIns_ && addIns_->AddIn() ? addIns_->DispatchAddInEvent(164, ComVariant::Text(classOrWord)).AsText()
+                                          : std::wstring();
+    };
+    help.project = [this]() -> quil::classtree::Project* {
+        return project_ && project_->IsOpen() ? &project_->Component() : nullptr;
+    };
+    help.fileEntry = [this](const std::wstring& path) { return project_ ? project_->FileEntry(path) : nullptr; };
 }
 
 void QuillonApplication::RunNew() {

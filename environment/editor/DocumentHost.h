@@ -7,6 +7,7 @@
 #include <string>
 
 class frmDocument;
+class clsIHelp;
 
 class DocumentHost {
 public:
@@ -19,4 +20,6 @@ public:
     // The document was saved: its file's new text is the one to read (UpdateTheFile).
     virtual void DocumentSaved(frmDocument&) {}
     virtual HICON Icon(const std::wstring& key) = 0;
+    // Quick help for code documents, or null when there is none.
+    virtual clsIHelp* QuickHelp() { return nullptr; }
 };

@@ -1,5 +1,6 @@
 #include "editor/frmDocument.h"
 
+#include "editor/clsIHelp.h"
 #include "editor/frmGoto.h"
 #include "base/FileInfo.h"
 #include "base/CommandLine.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"QuillonCodeDocument";
 constexpr UINT_PTR kFocusTimer = 1;
+constexpr int kMemberListId = 101;
 constexpr int kPopupCut = 1, kPopupCopy = 2, kPopupPaste = 3, kPopupFind = 4, kPopupFindNext = 5, kPopupReplace = 6,
               kPopupGoto = 7;
 
@@ -63,10 +65,11 @@ bool frmDocument::Create() {
     RECT client;
     GetClientRect(hwnd_, &client);
     if (!editor_.Create(hwnd_, client)) return false;
-    memberList_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr, WS_CHILD | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL,
-                                  0, 0, 200, 120, hwnd_, nullptr, nullptr, nullptr);
+    memberList_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
+                                  WS_CHILD | WS_CLIPSIBLINGS | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL, 0, 0,
+                                  260, 140, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMemberListId)), nullptr, nullptr);
     SendMessageW(memberList_, LB_SETHORIZONTALEXTENT, 1024, 0);
-    tip_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD, 0, 0, 300, 20, hwnd_, nullptr, nullptr, nullptr);
+    if (!tip_.Create(hwnd_)) return false;
     editor_.onFailure = [](std::exception_ptr failure) { return ReportWindowFailure(L"frmDocument", failure); };
     editor_.events.dirty = [this] { OnDirty(); };
     editor_.events.updateCursorPos = [this](int column, int line) { OnCursor(column, line); };
@@ -86,8 +89,12 @@ bool frmDocument::Create() {
         NewerDocumentExist();
     };
     editor_.events.lostFocus = [this] {
-        ShowWindow(memberList_, SW_HIDE);
-        ShowWindow(tip_, SW_HIDE);
+        // A click into the list is a choice from it, not a move elsewhere.
+        if (GetFocus() != memberList_) CancelQuickHelp();
+    };
+    editor_.events.keyDown = [this](int& key, int shift) { OnKeyDown(key, shift); };
+    editor_.events.keyPress = [this](int character) {
+        if (character != VK_ESCAPE) OnKeyPress();  // Escape has put quick help away
     };
     editor_.events.mouseUp = [this](int button, int, int x, int y) {
         if (button == 2) ShowPopup(x, y);
@@ -187,8 +194,7 @@ void frmDocument::OnCursor(int column, int line) {
     if (!IsWindowVisible(hwnd_)) return;
     std::wstring status = L"Line " + std::to_wstring(line) + L" Col " + std::to_wstring(column);
     if (line != lastCursorLine_) {
-        ShowWindow(memberList_, SW_HIDE);
-        ShowWindow(tip_, SW_HIDE);
+        CancelQuickHelp();
     } else {
         int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
         editor_.GetSelection(&startLine, &startColumn, &endLine, &endColumn);
@@ -240,8 +246,42 @@ void frmDocument::ApplyDefault() {
     editor_.autoBackup = host_.GetSettings(L"AutoBackup") != L"0";
     listMembers_ = host_.GetSettings(L"ListMembers") != L"0";
     parameterTips_ = host_.GetSettings(L"AutoParams") != L"0";
+    SendMessageW(memberList_, WM_SETFONT, reinterpret_cast<WPARAM>(editor_.Font()), TRUE);
+    tip_.SetFont(editor_.Font());
+    CancelQuickHelp();
+}
+
+void frmDocument::CancelQuickHelp() {
     ShowWindow(memberList_, SW_HIDE);
-    ShowWindow(tip_, SW_HIDE);
+    tip_.Hide();
+}
+
+void frmDocument::OnKeyDown(int& key, int shift) {
+    clsIHelp* help = host_.QuickHelp();
+    if (!help || !editor_.ColorSyntax()) return;
+    constexpr int kShift = 1, kControl = 2, kAlt = 4;
+    const bool listShown = IsWindowVisible(memberList_) != FALSE;
+    if (key == VK_ESCAPE) {
+        CancelQuickHelp();
+    } else if ((key == VK_INSERT && (shift & (kShift | kControl | kAlt)) == 0) ||
+               ((shift & (kShift | kControl)) == (kShift | kControl) && key != VK_SHIFT && key != VK_CONTROL)) {
+        help->GetFunctionHelp(*this, false);
+        if (key == VK_INSERT) key = 0;  // the list, not the overwrite mode
+    } else if (listShown && shift == kControl && key == VK_RETURN) {
+        help->ReplaceFunctionWithHelp(*this);
+        key = 0;
+    } else if (listShown && shift == kControl && (key == VK_DOWN || key == VK_UP)) {
+        if (key == VK_DOWN) help->GoLineDown(*this);
+        else help->GoLineUp(*this);
+        key = 0;
+    }
+}
+
+void frmDocument::OnKeyPress() {
+    clsIHelp* help = host_.QuickHelp();
+    if (!help || !editor_.ColorSyntax()) return;
+    if (parameterTips_) help->GetParameterHelp(*this);
+    if (!tip_.Visible() && (listMembers_ || IsWindowVisible(memberList_))) help->GetFunctionHelp(*this, false);
 }
 
 void frmDocument::GotoLine(int line) {
@@ -304,6 +344,8 @@ void frmDocument::ExecuteMenuCommand(const std::wstring& command) {
         if (accepted && line > 0) GotoLine(line);
     } else if (command == L"mnuEditUndo") {
         if (!editor_.Undo()) CurrentPrompter().Beep();
+    } else if (command == L"mnuHelp") {
+        if (clsIHelp* help = host_.QuickHelp()) help->PresentHelp(*this);
     }
 }
 
@@ -349,6 +391,22 @@ LRESULT frmDocument::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_TIMER:
         if (w == kFocusTimer) OnFocusTick();
         return 0;
+    case WM_COMMAND:
+        if (LOWORD(w) != kMemberListId) break;
+        switch (HIWORD(w)) {
+        case LBN_DBLCLK:
+            if (clsIHelp* help = host_.QuickHelp()) help->ReplaceFunctionWithHelp(*this);
+            break;
+        case LBN_SELCHANGE:
+            editor_.SetFocus();  // a click chooses; typing goes on in the text
+            break;
+        case LBN_KILLFOCUS:
+            if (GetFocus() != editor_.hWnd()) CancelQuickHelp();
+            break;
+        default:
+            break;
+        }
+        return 0;
     case WM_SETFOCUS:
         NewerDocumentExist();
         editor_.SetFocus();
@@ -363,6 +421,7 @@ LRESULT frmDocument::OnMessage(UINT message, WPARAM w, LPARAM l) {
         // The window goes: the manager forgets this document (and deletes it once the
         // window has gone).
         closing_ = true;  // no target of anything any more
+        if (clsIHelp* help = host_.QuickHelp()) help->Forget(*this);
         AttachDocument(hwnd_, nullptr);
         host_.SetStatusText(L"Ready", 0);
         host_.SetActiveForm(nullptr);

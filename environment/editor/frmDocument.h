@@ -10,6 +10,7 @@
 
 #include "TintpadWindow.h"
 #include "editor/DocumentHost.h"
+#include "editor/QuickHelpTip.h"
 #include "base/DocumentWindow.h"
 #include "base/EnvironmentWindow.h"
 
@@ -53,6 +54,12 @@ public:
     void ShowStatus() override { OnCursor(editor_.ColNum(), editor_.LineNum()); }
     void FocusContent(HWND) override { editor_.SetFocus(); }
 
+    // Quick help's windows: the member list (lstQHelp) and the parameter tip (pctIHelp).
+    HWND MemberList() const { return memberList_; }
+    QuickHelpTip& Tip() { return tip_; }
+    // Escape, leaving the line and losing the focus put both away.
+    void CancelQuickHelp();
+
     std::wstring m_FileName;
     bool FileSynchronized = true;
     // Shared with whoever may outlive the document (an add-in's editor object): it points at
@@ -72,6 +79,8 @@ private:
     void OnDirty();
     void OnCursor(int column, int line);
     void OnFocusTick();
+    void OnKeyDown(int& key, int shift);
+    void OnKeyPress();
     void ShowPopup(int x, int y);
     FILETIME CurrentWriteTime() const { return WriteTimeOf(m_FileName); }
     static FILETIME WriteTimeOf(const std::wstring& path);
@@ -82,7 +91,7 @@ private:
     bool closing_ = false;
     tintpad::TintpadWindow editor_;
     HWND memberList_ = nullptr;
-    HWND tip_ = nullptr;
+    QuickHelpTip tip_;
     FILETIME modifyTime_{};
     int pendingLine_ = 0;
     std::wstring lastFind_;

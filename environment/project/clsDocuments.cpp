@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/clsIHelp.h"
 #include "editor/frmSearch.h"
 #include "project/DocumentRules.h"
 #include "base/WaitCursor.h"
@@ -24,7 +25,10 @@ constexpr wchar_t kOpenFilter[] =
 
 }  // namespace
 
-clsDocuments::clsDocuments(MainWindowServices& main) : main_(main) {}
+clsDocuments::clsDocuments(MainWindowServices& main) : main_(main), quickHelp_(std::make_unique<clsIHelp>()) {
+    quickHelp_->setStatus = [this](const std::wstring& text, int level) { SetStatusText(text, level); };
+    quickHelp_->timeLimit = [this] { return _wtoi(GetSettings(L"QuickHelpTime").c_str()); };
+}
 
 clsDocuments::~clsDocuments() {
     for (auto& document : documents_)

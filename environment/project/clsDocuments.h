@@ -91,6 +91,7 @@ public:
     void DocumentClosed(frmDocument& document) override;
     void DocumentSaved(frmDocument& document) override;
     HICON Icon(const std::wstring& key) override;
+    clsIHelp* QuickHelp() override { return quickHelp_.get(); }
 
 private:
     frmDocument* NewDocument();
@@ -107,6 +108,8 @@ private:
 
     MainWindowServices& main_;
     IconCache iconCache_;
+    // Before the documents: they use it until they have gone.
+    std::unique_ptr<clsIHelp> quickHelp_;
     std::vector<std::unique_ptr<frmDocument>> documents_;
     std::vector<std::unique_ptr<frmDocument>> closing_;  // destroyed after their window has gone
 };
