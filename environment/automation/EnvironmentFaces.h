@@ -37,7 +37,7 @@ struct AutomationContext {
     clsAddIns* addIns = nullptr;
     clsProject* project = nullptr;
     // The environment's help topic for a context number (PresentHelpFile).
-    std::function<void(long context, const std::wstring& content)> presentHelpFile;
+    std::function<void(long context, const std::wstring& content)> presentHelpFile = nullptr;
 };
 
 // Each returns a new object holding one reference.
