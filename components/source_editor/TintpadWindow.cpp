@@ -52,7 +52,9 @@ bool TintpadWindow::Create(HWND parent, const RECT& place, int id) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!RegisterClass(instance)) return false;
     shownVertical_ = shownHorizontal_ = SCROLLINFO{};  // a new window's bars are not set yet
-    if (!CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+    // Clipped by its siblings: windows shown over the text (quick help's list and tip) stay
+    // whole while it repaints.
+    if (!CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS,
                          place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this))
         return false;

@@ -293,6 +293,7 @@ void clsIHelp::GetFunctionHelp(frmDocument& document, bool complete) {
     SendMessageW(list, LB_INITSTORAGE, fill.entries.size(), fill.entries.size() * 32);
     for (const std::string& entry : fill.entries) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FromUtf8(entry).c_str()));
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    FitListWidth(document, fill.entries);
     const int selected = qh::ChooseSelection(fill.entries, static_cast<int>(rememberedIndex), rememberedText);
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 
@@ -302,6 +303,34 @@ void clsIHelp::GetFunctionHelp(frmDocument& document, bool complete) {
         return;
     }
     PlaceList(document);
+}
+
+// As wide as its longest entry and as tall as ten of them, within bounds; the horizontal bar
+// only when an entry is cut.
+void clsIHelp::FitListWidth(frmDocument& document, const std::vector<std::string>& entries) {
+    HWND list = document.MemberList();
+    HDC dc = GetDC(list);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::string& entry : entries) {
+        const std::wstring text = FromUtf8(entry);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    RECT editor{}, bounds{};
+    GetClientRect(document.tBox().hWnd(), &editor);
+    GetWindowRect(list, &bounds);
+    const int frame = 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL) + 6;
+    const int width = std::clamp(widest + frame, 200, std::max(200, std::min<int>(560, editor.right)));
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 6), 0);
+    const int rows = std::clamp<int>(static_cast<int>(entries.size()), 3, 10);
+    const int row = std::max<int>(1, static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)));
+    const int cutBar = widest + frame > width ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    const int height = rows * row + 2 * GetSystemMetrics(SM_CYEDGE) + cutBar;
+    SetWindowPos(list, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void clsIHelp::MoveSelection(frmDocument& document, int by) {

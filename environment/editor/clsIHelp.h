@@ -90,6 +90,7 @@ private:
     void MoveSelection(frmDocument& document, int by);
     void InsertSelection(frmDocument& document, const std::string& typed);
     void PlaceList(frmDocument& document);
+    void FitListWidth(frmDocument& document, const std::vector<std::string>& entries);
     void HideTip(frmDocument& document);
     void DrawTip(frmDocument& document, bool newTip);
     std::int64_t Now() const;

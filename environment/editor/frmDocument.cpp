@@ -68,7 +68,6 @@ bool frmDocument::Create() {
     memberList_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
                                   WS_CHILD | WS_CLIPSIBLINGS | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL, 0, 0,
                                   260, 140, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMemberListId)), nullptr, nullptr);
-    SendMessageW(memberList_, LB_SETHORIZONTALEXTENT, 1024, 0);
     if (!tip_.Create(hwnd_)) return false;
     editor_.onFailure = [](std::exception_ptr failure) { return ReportWindowFailure(L"frmDocument", failure); };
     editor_.events.dirty = [this] { OnDirty(); };

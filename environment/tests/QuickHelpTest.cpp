@@ -154,6 +154,19 @@ TEST_F(QuickHelp, AnArrowAfterALocalPointerListsItsClassMembersAndLettersNarrowT
     EXPECT_EQ(ListEntries(List()), (std::vector<std::wstring>{L"CShape::Move (int x, int y)", L"CShape::Area ()",
                                                               L"int CShape::m_width"}));
     EXPECT_EQ(SelectedEntry(List()), L"CShape::Move (int x, int y)");
+    {
+        // On the screen, over the text, even after the text is painted again.
+        InvalidateRect(document->tBox().hWnd(), nullptr, TRUE);
+        UpdateWindow(document->tBox().hWnd());
+        RECT item{};
+        SendMessageW(List(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        POINT inside{item.right - 3, (item.top + item.bottom) / 2};
+        ClientToScreen(List(), &inside);
+        HDC screen = GetDC(nullptr);
+        const COLORREF seen = GetPixel(screen, inside.x, inside.y);
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(seen, GetSysColor(COLOR_HIGHLIGHT));
+    }
 
     Type(L"aR");  // letters compare without regard to case
     EXPECT_EQ(ListEntries(List()), std::vector<std::wstring>{L"CShape::Area ()"});

@@ -4,6 +4,9 @@
 
 #include <olectl.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "FormDocument.h"
 #include "FormEditing.h"
 #include "FormFiles.h"
@@ -90,13 +93,20 @@ TEST_F(BuilderTest, EventsAnswerAsABuilderShould) {
     const Case closed[] = {
         {128, L"", L"False"}, {129, L"", L"False"}, {130, L"Build", L"False"}, {130, L"Run", L"False"},
         {130, L"Stop", L"False"}, {130, L"-QuilBuilder", L"False"}, {34, L"Menu", L"518"}, {34, L"Icon", L"518"},
-        {34, L"Caption", L"8"}, {65, L"", L"True"}, {136, L"", L"0"}, {163, L"", L""}, {164, L"CString", L""},
+        {34, L"Caption", L"8"}, {65, L"", L"True"}, {136, L"", L"0"}, {164, L"CString", L""},
         {167, L"", L""}, {16, L"a.cpp", L""}, {17, L"a.cpp", L""}, {134, L"notes.txt", L""},
     };
     for (const Case& c : closed) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::string(c.p1.begin(), c.p1.end()));
         EXPECT_EQ(Event(c.code, QuilVariant::Text(c.p1)).AsText(), c.answer);
     }
+    // Quick help's file: the runtime library and the Win32 API, the one the build tree wrote.
+    const std::wstring quickHelp = Event(163, QuilVariant::Text(L"")).AsText();
+    ASSERT_FALSE(quickHelp.empty());
+    std::ifstream quickHelpFile{std::filesystem::path(quickHelp)};
+    std::string signature;
+    std::getline(quickHelpFile, signature);
+    EXPECT_EQ(signature.rfind("QuillonQuickHelp", 0), 0u) << signature;
     // A runtime class with no reference configured: the one built into the Help folder
     // beside the builder's, when the help compiler was there to build it.
     const std::wstring reference = Event(164, QuilVariant::Text(L"QuilButton")).AsText();
