@@ -1,12 +1,13 @@
 # Assembles the installed tree of Quillon from a build:
 #   cmake -DROOT=<tree> -DSOURCE=<source tree> -DQUILLON=... -DBUILDER=... -DTYPEFORGE=...
 #         -DTYPEFORGE_CLI=... -DKITPREP=... -DRUNTIME_LIB=... -DFORMTEXT_LIB=... -DQUICKHELP=...
-#         [-DSTRIP=...] -P Layout.cmake
+#         [-DSTRIP=...] [-DHELP_DIR=<built help files>] [-DHELP_MAP=<QuillonHelp.cfg>] -P Layout.cmake
 #
 #   Bin\        the programs and servers, QuilAdds.ini, TIPOFDAY.TXT
 #   Include\    the runtime's headers          Lib\      the runtime's libraries
 #   LibSrc\     the runtime's sources, with the GNUMakefile the wizard runs
 #   Help\       help files, the quick-help file Templates\Typeforge\  the wrapper templates
+#   Bin\Galery\iHelp\QuillonHelp.cfg  the environment's help map (its Location: ..\Help\QuillonHelp.chm)
 file(REMOVE_RECURSE ${ROOT})
 file(MAKE_DIRECTORY ${ROOT}/Bin ${ROOT}/Lib ${ROOT}/Include ${ROOT}/LibSrc ${ROOT}/Help ${ROOT}/Templates/Typeforge)
 file(COPY ${QUILLON} ${BUILDER} ${TYPEFORGE} ${TYPEFORGE_CLI} ${KITPREP}
@@ -35,4 +36,15 @@ endif()
 file(GLOB help_files ${SOURCE}/installer/help/*)
 if(help_files)
     file(COPY ${help_files} DESTINATION ${ROOT}/Help)
+endif()
+# The help files the build compiled (none when it had no help compiler) and the map Quillon
+# finds its help through.
+if(HELP_DIR)
+    file(GLOB built_help ${HELP_DIR}/*.chm)
+    if(built_help)
+        file(COPY ${built_help} DESTINATION ${ROOT}/Help)
+    endif()
+endif()
+if(HELP_MAP AND EXISTS ${HELP_MAP})
+    file(COPY ${HELP_MAP} DESTINATION ${ROOT}/Bin/Galery/iHelp)
 endif()

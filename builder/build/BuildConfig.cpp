@@ -1,6 +1,7 @@
 #include "BuildConfig.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace quil::builder {
 namespace {
@@ -105,6 +106,39 @@ std::vector<HelpFileEntry> ReadHelpFiles(const IniText& ini) {
         files.push_back(entry);
     }
     return files;
+}
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+std::string_view FileNameOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool IsRuntimeName(std::string_view word) {
+    while (!word.empty() && (word.front() == ':' || word.front() == ' ')) word.remove_prefix(1);
+    if (word.substr(0, 4) == "Quil") return true;
+    return word == "quil" || word.substr(0, 6) == "quil::";
+}
+
+std::string HelpFileForWord(const std::vector<HelpFileEntry>& files, std::string_view word) {
+    const bool runtime = IsRuntimeName(word);
+    for (const HelpFileEntry& entry : files) {
+        const bool reference = EqualsNoCase(entry.caption, "Quillon Library Reference") ||
+                               EqualsNoCase(FileNameOf(entry.path), kRuntimeReferenceFile);
+        const bool win32 = EqualsNoCase(entry.caption, "Win32 Help");
+        if (runtime ? reference : win32 && !reference) return entry.path;
+    }
+    return "";
 }
 
 }  // namespace quil::builder

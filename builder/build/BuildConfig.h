@@ -78,4 +78,16 @@ struct HelpFileEntry {
 };
 std::vector<HelpFileEntry> ReadHelpFiles(const IniText& ini);
 
+// Whether a class or word belongs to the runtime library: its classes are named "Quil..."
+// and the rest of it lives in the namespace quil.
+bool IsRuntimeName(std::string_view word);
+
+// The listed help file that documents a class or word: the runtime library's reference
+// (listed as "Quillon Library Reference", or a file named qcl.chm) for a runtime name, the
+// Win32 help (listed as "Win32 Help") for any other; empty when the list has none.
+std::string HelpFileForWord(const std::vector<HelpFileEntry>& files, std::string_view word);
+
+// The runtime library reference's file name.
+inline constexpr std::string_view kRuntimeReferenceFile = "qcl.chm";
+
 }  // namespace quil::builder

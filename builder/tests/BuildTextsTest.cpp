@@ -33,6 +33,34 @@ TEST(BuildConfig, TheIniFileIsReadAsWindowsReadsIt) {
     EXPECT_EQ(listed[1].path, "C:\\m.chm");
 }
 
+TEST(BuildConfig, AWordsHelpFileIsTheRuntimeReferenceOrTheWin32Help) {
+    const std::vector<HelpFileEntry> wizard = {{"Quillon Library Reference", "C:\\Q\\Help\\qcl.chm"},
+                                               {"Win32 Help", "C:\\SDK\\win32.hlp"}};
+    const std::vector<HelpFileEntry> ownList = {{"Runtime", "D:\\x\\QCL.CHM"}, {"More", "C:\\m.chm"}};
+    const std::vector<HelpFileEntry> noWin32 = {{"Quillon Library Reference", "C:\\Q\\Help\\qcl.chm"}};
+    struct Case {
+        const std::vector<HelpFileEntry>* files;
+        const char* word;
+        const char* file;
+    };
+    const Case cases[] = {
+        {&wizard, "QuilButton", "C:\\Q\\Help\\qcl.chm"},
+        {&wizard, "quil::controls", "C:\\Q\\Help\\qcl.chm"},
+        {&wizard, "::QuilApplication", "C:\\Q\\Help\\qcl.chm"},
+        {&wizard, "quil", "C:\\Q\\Help\\qcl.chm"},
+        {&wizard, "MessageBox", "C:\\SDK\\win32.hlp"},
+        {&wizard, "quilt", "C:\\SDK\\win32.hlp"},  // neither "Quil..." nor the namespace
+        {&wizard, "", "C:\\SDK\\win32.hlp"},
+        {&ownList, "QuilForm", "D:\\x\\QCL.CHM"},
+        {&ownList, "CreateWindowEx", ""},
+        {&noWin32, "CreateWindowEx", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(HelpFileForWord(*c.files, c.word), c.file);
+    }
+}
+
 TEST(BuildConfig, DefaultsFollowTheMachineAndTheFileOverridesThem) {
     ToolchainFacts facts;
     facts.includeDirs = {"/r/include"};

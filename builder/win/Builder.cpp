@@ -123,7 +123,8 @@ QuilVariant Builder::Dispatch(long event, const VARIANT& p1, const VARIANT& p2, 
         if (VariantLong(p3, number)) DesignerMenuClicked(p1, p2, number);
         break;
     case 163: return QuilVariant::Text(FindQuickHelpFile(module_).wstring());
-    case 164: case 165: return QuilVariant::Text(L"");
+    case 164: return QuilVariant::Text(HelpFileFor(VariantText(p1)));
+    case 165: return QuilVariant::Text(L"");
     case 166: return ProjectComponents();
     case 167: return HelpFiles();
     default: break;

@@ -109,6 +109,8 @@ private:
     void OpenOutputLine(const std::wstring& line);
     QuilVariant OtherFileChosen(const std::wstring& path);
     QuilVariant HelpFiles() const;
+    // The help file that documents a class or word (event 164); empty for none.
+    std::wstring HelpFileFor(const std::wstring& word) const;
     // The ActiveX components the project's forms use (BuilderComponents.cpp).
     QuilVariant ProjectComponents() const;
     void BuildLine(const std::wstring& line) override;

@@ -178,13 +178,31 @@ QuilVariant Builder::OtherFileChosen(const std::wstring& path) {
     return QuilVariant::Text(L"1");
 }
 
+namespace {
+
+// The help files the configuration file lists; none without one.
+std::vector<HelpFileEntry> ConfiguredHelpFiles(HMODULE module) {
+    const std::filesystem::path file = FindConfigurationFile(module);
+    if (file.empty()) return {};
+    std::ifstream in(file, std::ios::binary);
+    return ReadHelpFiles(IniText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())));
+}
+
+}  // namespace
+
+std::wstring Builder::HelpFileFor(const std::wstring& word) const {
+    const std::string listed = HelpFileForWord(ConfiguredHelpFiles(module_), Utf8(word));
+    if (!listed.empty()) return Wide(listed);
+    if (!IsRuntimeName(Utf8(word))) return L"";
+    // Not configured yet: the reference shipped in the Help folder beside the programs'.
+    const std::filesystem::path shipped =
+        ModulePath(module_).parent_path().parent_path() / L"Help" / std::filesystem::path(kRuntimeReferenceFile);
+    return IsFile(shipped) ? shipped.wstring() : L"";
+}
+
 QuilVariant Builder::HelpFiles() const {
     QuilVariant result;
-    const std::filesystem::path file = FindConfigurationFile(module_);
-    if (file.empty()) return result;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<HelpFileEntry> entries =
-        ReadHelpFiles(IniText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())));
+    const std::vector<HelpFileEntry> entries = ConfiguredHelpFiles(module_);
     if (entries.empty()) return result;
     SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(entries.size()), 1}, {2, 1}};
     SAFEARRAY* rows = SafeArrayCreate(VT_VARIANT, 2, bounds);

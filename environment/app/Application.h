@@ -37,6 +37,9 @@ class clsMenus;
 class frmSearch;
 class frmObjectExplorer;
 struct IQuilDocuments;
+class HelpService;
+class HelpViewer;
+class frmSelectHelp;
 
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;
@@ -95,6 +98,14 @@ public:
     void CreateObjectViewer();
     void DestroyObjectViewer();
     frmTip* TipWindow() { return tip_.get(); }
+    // The help topics: help files' topics, index and search, and the environment's own
+    // help (made when first asked for, with the system's viewers).
+    HelpService& Help();
+    // Another help viewer from now on; null puts the system's back (tests record with it).
+    void UseHelpViewer(HelpViewer* viewer);
+    // The Help menu, the explorer's help links and the forms' control help (after the
+    // explorer and the forms registry).
+    void WireHelp();
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
 
@@ -112,6 +123,8 @@ public:
     std::function<bool(frmNewProject&, HWND owner)> runNewProjectDialog;
     // Where copies of unsaved documents go when Quillon cannot go on safely.
     std::wstring recoveryRoot;
+    // The help-file choice's modal run, once shown; tests answer it for the user.
+    std::function<void(frmSelectHelp&)> onSelectHelpShown;
     // Start-up steps as they ran, for the tests: "frmSplash", "frmMain", ...
     std::vector<std::wstring> created;
 
@@ -148,6 +161,8 @@ private:
     std::unique_ptr<EnvironmentPropertiesHost> propertiesHost_;
     std::unique_ptr<frmPropertiesEx> properties_;
     std::unique_ptr<PropertiesView> propertiesView_;
+    std::unique_ptr<HelpViewer> helpViewer_;
+    std::unique_ptr<HelpService> help_;
     HWND splash_ = nullptr;
     HWND draw_ = nullptr;
 };

@@ -21,6 +21,8 @@
 #include "app/BundledBuilder.h"
 #include "base/ErrorReporter.h"
 #include "base/EventLog.h"
+#include "help/HelpService.h"
+#include "help/HelpViewer.h"
 
 QuillonApplication::QuillonApplication() = default;
 QuillonApplication::~QuillonApplication() = default;
@@ -40,8 +42,16 @@ void QuillonApplication::LoadAddInHost() {
     menus_ = std::make_unique<clsMenus>(main_->Menus(), *addIns_, main_.get());
     CreateProject();
     CreateDesigner();
-    documentsFace_ = QuilComPtr<IQuilDocuments>(
-        CreateDocumentsFace({documents_.get(), main_.get(), &activeX_, menus_.get(), addIns_.get(), project_.get()}));
+    WireHelp();
+    AutomationContext faces;
+    faces.documents = documents_.get();
+    faces.main = main_.get();
+    faces.catalogue = &activeX_;
+    faces.menus = menus_.get();
+    faces.addIns = addIns_.get();
+    faces.project = project_.get();
+    faces.presentHelpFile = [this](long context, const std::wstring& content) { Help().CallHelpByID(context, content); };
+    documentsFace_ = QuilComPtr<IQuilDocuments>(CreateDocumentsFace(faces));
 
     ConnectAddInsToMainWindow(*main_, *addIns_, *menus_);
     main_->Commands().Register(L"mnuToolAddinManager", [this](int) {

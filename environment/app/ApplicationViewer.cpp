@@ -5,12 +5,11 @@
 
 #include "app/Application.h"
 
-#include <shellapi.h>
-
 #include "app/BundledBuilder.h"
 #include "base/EventLog.h"
 #include "base/Utf8.h"
 #include "designer/clsToolbox.h"
+#include "help/HelpService.h"
 #include "project/clsAddIns.h"
 #include "project/clsDocuments.h"
 #include "project/clsProject.h"
@@ -70,16 +69,7 @@ void QuillonApplication::CreateObjectViewer() {
         return activeX_.FindDataAboutClass(cls, name, serverPath, classId);
     };
     viewer.projectComponents = [this] { return addIns_ && addIns_->AddIn() ? addIns_->DispatchAddInEvent(166) : QuilVariant(); };
-    viewer.presentTopic = [this](const std::wstring& file, long context) {
-        // Compiled help by its viewer, WinHelp files by WinHelp.
-        const bool compiled = file.size() > 4 && _wcsicmp(file.c_str() + file.size() - 4, L".chm") == 0;
-        if (compiled) {
-            const std::wstring arguments = (context ? L"-mapid " + std::to_wstring(context) + L" " : L"") + L"\"" + file + L"\"";
-            ShellExecuteW(main_->Handle(), L"open", L"hh.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL);
-        } else {
-            WinHelpW(main_->Handle(), file.c_str(), context ? HELP_CONTEXT : HELP_CONTENTS, static_cast<ULONG_PTR>(context));
-        }
-    };
+    viewer.presentTopic = [this](const std::wstring& file, long context) { Help().PresentTopic(file, context); };
     viewer.generator.ensureRegistered = [] { return RegisterBundledTypeforge(ProgramFolder()); };
     viewer.templateFolder = [] { return WrapperTemplateFolder(ProgramFolder()); };
     viewer.projectFolder = [this] { return project_ && project_->IsOpen() ? project_->Folder() : std::wstring(); };

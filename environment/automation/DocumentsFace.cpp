@@ -137,8 +137,11 @@ public:
                 *file = CreateProjectFileFace(*context_.project, document->FileName());
         });
     }
-    HRESULT STDMETHODCALLTYPE PresentHelpFile(long, BSTR) override {
-        return S_OK;  // the help index arrives with quick help
+    HRESULT STDMETHODCALLTYPE PresentHelpFile(long nContent, BSTR sContent) override {
+        return FaceGuard([&] {
+            if (context_.presentHelpFile) context_.presentHelpFile(nContent, FromBstr(sContent));
+            return S_OK;
+        });
     }
 
 private:

@@ -36,6 +36,8 @@ struct AutomationContext {
     clsMenus* menus = nullptr;
     clsAddIns* addIns = nullptr;
     clsProject* project = nullptr;
+    // The environment's help topic for a context number (PresentHelpFile).
+    std::function<void(long context, const std::wstring& content)> presentHelpFile = nullptr;
 };
 
 // Each returns a new object holding one reference.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "project/AddInList.h"
+#include "project/HelpTable.h"
 #include "base/EventLog.h"
 #include "base/Prompter.h"
 
@@ -84,26 +85,10 @@ void clsAddIns::LoadAddIns(IDispatch* documents, IDispatch* project) {
 void clsAddIns::ListHelpFiles(IDispatch* addIn) {
     const ComVariant null = ComVariant::Null();
     ComVariant result;
-    if (!SendEvent(addIn, 167, &null, &null, &null, &result, nullptr)) return;
-    if (!(result.Type() & VT_ARRAY) || !helpList) return;
-    SAFEARRAY* rows = (result.Type() & VT_BYREF) ? *result.Get()->pparray : result.Get()->parray;
-    if (!rows || SafeArrayGetDim(rows) != 2) return;
-    LONG upper = 0;
-    if (FAILED(SafeArrayGetUBound(rows, 1, &upper))) return;
-    const VARTYPE elementType = static_cast<VARTYPE>(result.Type() & VT_TYPEMASK);
-    auto cell = [&](LONG row, LONG column) {
-        LONG indices[2] = {row, column};
-        ComVariant value;
-        if (elementType == VT_VARIANT) {
-            SafeArrayGetElement(rows, indices, value.Get());
-        } else if (elementType == VT_BSTR) {
-            QuilBstr text;
-            if (SUCCEEDED(SafeArrayGetElement(rows, indices, text.Put()))) value = ComVariant::Text(text.Text());
-        }
-        return value.AsText();
-    };
-    for (LONG row = 1; row <= upper; ++row)
-        helpList->AddHelpEntry(cell(row, 1), kHelpPicture, cell(row, 2), row == 1);
+    if (!SendEvent(addIn, 167, &null, &null, &null, &result, nullptr) || !helpList) return;
+    const std::vector<HelpTableRow> rows = ReadHelpTable(result);
+    for (size_t row = 0; row < rows.size(); ++row)
+        helpList->AddHelpEntry(rows[row].caption, kHelpPicture, rows[row].file, row == 0);
 }
 
 void clsAddIns::RemoveAll__() {

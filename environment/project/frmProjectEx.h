@@ -74,6 +74,12 @@ public:
     void PresentHelpContext();
     void PresentIndexSearch();
     void PresentSearch();
+    // Whether the help list has a selected entry (the three commands act on it).
+    bool HelpEntrySelected() const {
+        bool hasEntry = false;
+        SelectedHelpFile(&hasEntry);
+        return hasEntry;
+    }
     std::function<void(const std::wstring& file, int command)> presentHelp;  // 0 context, 1 index, 2 search
 
     // Opens a form document; false when it cannot be opened (the designer answers).

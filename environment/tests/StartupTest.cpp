@@ -1,11 +1,18 @@
 // Start-up as the program runs it, with the start page answered by the test.
 #include "ShellTestSupport.h"
+#include "RecordingHelpViewer.h"
 
+#include <htmlhelp.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "quillonenv.h"
 #include "app/Application.h"
+#include "designer/clsForms.h"
+#include "help/HelpService.h"
+#include "project/frmProjectEx.h"
 #include "shell/Association.h"
 #include "base/ErrorReporter.h"
 #include "shell/Tips.h"
@@ -59,6 +66,39 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     ITypeLib* library = nullptr;  // registered for add-ins in other processes
     EXPECT_EQ(LoadRegTypeLib(LIBID_QuillonEnv, 1, 0, 0, &library), S_OK);
     if (library) library->Release();
+    // The Help menu (with no document: the explorer's selected help file), the explorer's
+    // links, the add-ins' PresentHelpFile, the object viewer's and the forms' topics all
+    // reach the help service.
+    RecordingViewer viewer;
+    application.UseHelpViewer(&viewer);
+    const std::wstring helpFolder = TempPath(L"QuillonStartupHelp"), helpFile = helpFolder + L"\\QuillonHelp.chm";
+    std::filesystem::create_directories(helpFolder + L"\\Galery\\iHelp");
+    std::ofstream(std::filesystem::path(helpFile)) << "ITSF";
+    std::ofstream(std::filesystem::path(helpFolder + L"\\Galery\\iHelp\\QuillonHelp.cfg"))
+        << "[Help File]\nLocation=QuillonHelp.chm\n[Map]\n20=menus.htm\n";
+    application.Help().programFolder = [&] { return helpFolder; };
+    ASSERT_TRUE(application.Explorer());
+    application.Explorer()->ClearHelpList();
+    application.Explorer()->AddHelpEntry(L"Test help", 5, L"x.hlp", true);
+    application.MainWindow()->RunCommand(L"mnuHelpContents");
+    application.MainWindow()->RunCommand(L"mnuHelpSearch");
+    application.Explorer()->PresentSearch();
+    application.MainWindow()->RunCommand(L"mnuHelpQuillon");
+    EXPECT_EQ(application.DocumentsFace()->PresentHelpFile(-20, nullptr), S_OK);
+    application.ObjectViewer()->presentTopic(L"y.chm", 4);
+    application.Forms()->PresentTopic(L"z.hlp", 6);
+    const std::wstring address = L"mk:@MSITStore:" + helpFile;
+    EXPECT_EQ(viewer.calls, (std::vector<ViewerCall>{{L"WinHelp", L"x.hlp", HELP_CONTENTS, L"", 0},
+                                                     {L"WinHelp", L"x.hlp", HELP_PARTIALKEY, L"", 0},
+                                                     {L"WinHelp", L"x.hlp", HELP_PARTIALKEY, L"", 0},
+                                                     {L"HtmlHelp", address, HH_DISPLAY_TOPIC, L"", 0},
+                                                     {L"HtmlHelp", address + L"::/menus.htm", HH_DISPLAY_TOPIC, L"", 0},
+                                                     {L"HtmlHelp", L"y.chm", HH_HELP_CONTEXT, L"", 4},
+                                                     {L"WinHelp", L"z.hlp", HELP_CONTEXT, L"", 6}}));
+    application.Help().programFolder = nullptr;
+    application.UseHelpViewer(nullptr);
+    application.Explorer()->ClearHelpList();
+    std::filesystem::remove_all(helpFolder);
     // Tools > Object viewer shows the viewer; shutdown puts it away with its pane width.
     application.MainWindow()->RunCommand(L"mnuToolObjectViewer");
     ASSERT_TRUE(application.ObjectViewer());

@@ -107,7 +107,14 @@ TEST_F(BuilderTest, EventsAnswerAsABuilderShould) {
     std::string signature;
     std::getline(quickHelpFile, signature);
     EXPECT_EQ(signature.rfind("QuillonQuickHelp", 0), 0u) << signature;
-
+    // A runtime class with no reference configured: the one built into the Help folder
+    // beside the builder's, when the help compiler was there to build it.
+    const std::wstring reference = Event(164, QuilVariant::Text(L"QuilButton")).AsText();
+    if (!reference.empty()) {
+        EXPECT_EQ(std::filesystem::path(reference).filename(), L"qcl.chm");
+        EXPECT_EQ(std::filesystem::path(reference).parent_path().filename(), L"Help");
+        EXPECT_TRUE(std::filesystem::is_regular_file(reference));
+    }
     project->projectFile = folder / L"Open.qcp";
     const Case open[] = {
         {128, L"", L"True"}, {129, L"", L"True"}, {130, L"Build", L"True"}, {130, L"Rebuild", L"True"},

@@ -2,6 +2,7 @@
 
 #include <olectl.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <sstream>
 
@@ -63,12 +64,12 @@ HRESULT Raise(long number, const wchar_t* description) {
     return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, number);
 }
 
-// Two rows of (text shown, tag), numbered from 1 as the environment reads them.
-SAFEARRAY* HelpRows() {
-    SAFEARRAYBOUND bounds[2] = {{2, 1}, {2, 1}};
+// Rows of (text shown, tag), numbered from 1 as the environment reads them.
+SAFEARRAY* HelpRows(long count) {
+    SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(count), 1}, {2, 1}};
     SAFEARRAY* rows = SafeArrayCreate(VT_VARIANT, 2, bounds);
-    const wchar_t* cells[2][2] = {{L"Test help A", L"a.hlp"}, {L"Test help B", L"b.hlp"}};
-    for (LONG row = 1; row <= 2; ++row)
+    const wchar_t* cells[3][2] = {{L"Test help A", L"a.hlp"}, {L"Test help B", L"b.hlp"}, {L"Test help C", L"c.chm"}};
+    for (LONG row = 1; row <= count; ++row)
         for (LONG column = 1; column <= 2; ++column) {
             LONG indices[2] = {row, column};
             VARIANT cell;
@@ -116,9 +117,9 @@ HRESULT STDMETHODCALLTYPE TestAddIn::OnEvent(LONG EventID, VARIANT p1, VARIANT p
         result->boolVal = VARIANT_TRUE;
         break;
     case 167:
-        if (helpFiles_) {
+        if (helpRows_ > 0) {
             result->vt = VT_ARRAY | VT_VARIANT;
-            result->parray = HelpRows();
+            result->parray = HelpRows(helpRows_);
         }
         break;
     default:
@@ -191,6 +192,10 @@ std::wstring TestAddIn::Do(const std::vector<std::wstring>& words) {
     }
     if (verb == L"CrashOn") {
         crashOn_ = number(1);
+        return L"ok";
+    }
+    if (verb == L"HelpRows") {
+        helpRows_ = std::max(0L, std::min(3L, number(1)));
         return L"ok";
     }
     if (verb == L"ProcessId") return std::to_wstring(GetCurrentProcessId());

@@ -38,5 +38,5 @@ private:
     long hangOn_ = 0;
     DWORD hangMilliseconds_ = 0;
     long crashOn_ = 0;
-    bool helpFiles_ = true;
+    long helpRows_ = 2;  // the help files it lists (event 167), 0 to 3
 };
