@@ -104,6 +104,7 @@ bool frmDocForm::Create(int gridX, int gridY, COLORREF background) {
     if (!SendMessageW(host_.Main().ClientWindow(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))) return false;
     ShowWindow(hwnd_, SW_HIDE);
     SetWindowTag(hwnd_, WindowTag::Form);
+    SetWindowContextHelpId(hwnd_, 11);  // the help topic "Drawing a form"
     AttachDocument(hwnd_, this);
     CreateToolbar();
     container_ = CreateWindowExW(0, kContainerClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 8, 40, 200, 200,

@@ -13,6 +13,9 @@ namespace {
 constexpr wchar_t kClassName[] = L"QuillonCodeDocument";
 constexpr UINT_PTR kFocusTimer = 1;
 constexpr int kMemberListId = 101;
+// The help topic "Help while you work" (member lists, tips, F1), where F1 lands when the word
+// at the cursor has no help of its own.
+constexpr DWORD kCodeDocumentHelp = 14;
 constexpr int kPopupCut = 1, kPopupCopy = 2, kPopupPaste = 3, kPopupFind = 4, kPopupFindNext = 5, kPopupReplace = 6,
               kPopupGoto = 7;
 
@@ -61,6 +64,7 @@ bool frmDocument::Create() {
     if (!SendMessageW(host_.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))) return false;
     ShowWindow(hwnd_, SW_HIDE);
     SetWindowTag(hwnd_, WindowTag::Code);
+    SetWindowContextHelpId(hwnd_, kCodeDocumentHelp);
     AttachDocument(hwnd_, this);
     RECT client;
     GetClientRect(hwnd_, &client);

@@ -95,7 +95,10 @@ protected:
         help->indexOnWords = [this](const std::wstring& file, const std::wstring& words) {
             lookups.push_back(file + L"|" + words);
         };
-        help->callHelp = [this](HWND) { ++environmentHelp; };
+        help->callHelp = [this](HWND window) {
+            ++environmentHelp;
+            helpContext = GetWindowContextHelpId(window);
+        };
 
         document = documents->OpenExternalFile(source);
         ASSERT_TRUE(document);
@@ -145,6 +148,7 @@ protected:
     frmDocument* document = nullptr;
     std::vector<std::wstring> askedHelpFor, lookups;
     int environmentHelp = 0;
+    DWORD helpContext = 0;
 };
 
 TEST_F(QuickHelp, AnArrowAfterALocalPointerListsItsClassMembersAndLettersNarrowThem) {
@@ -307,6 +311,7 @@ TEST_F(QuickHelp, HelpForTheWordAtTheCursor) {
     GoToLine(7);
     document->ExecuteMenuCommand(L"mnuHelp");
     EXPECT_EQ(environmentHelp, 2);
+    EXPECT_EQ(helpContext, 14u) << "the topic on help while you work";
 }
 
 TEST_F(QuickHelp, ADamagedQuickHelpFileIsReportedOnceAndTypingGoesOn) {
