@@ -122,7 +122,9 @@ QuilVariant Builder::Dispatch(long event, const VARIANT& p1, const VARIANT& p2, 
     case 139:
         if (VariantLong(p3, number)) DesignerMenuClicked(p1, p2, number);
         break;
-    case 163: return QuilVariant::Text(FindQuickHelpFile(module_).wstring());
+    case 163:
+        if (quickHelpFile_.empty()) quickHelpFile_ = FindQuickHelpFile(module_).wstring();
+        return QuilVariant::Text(quickHelpFile_);
     case 164: return QuilVariant::Text(HelpFileFor(VariantText(p1)));
     case 165: return QuilVariant::Text(L"");
     case 166: return ProjectComponents();

@@ -126,6 +126,8 @@ private:
     std::unique_ptr<ScriptedUi> ui_;
     std::unique_ptr<BuildSession> session_;
     CompilerConfig config_;
+    // Quick help asks for its file at every key: looked for on disk once it is found.
+    std::wstring quickHelpFile_;
     bool commandsAdded_ = false;
     // What the add-in printed, for scripts that read it back: the latest lines only, so a
     // day of builds does not grow it without end.
