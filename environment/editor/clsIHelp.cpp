@@ -453,7 +453,6 @@ void clsIHelp::GetParameterHelp(frmDocument& document) {
 void clsIHelp::DrawTip(frmDocument& document, bool newTip) {
     QuickHelpTip& shown = document.Tip();
     tintpad::TintpadWindow& editor = document.tBox();
-    shown.SetFont(editor.Font());
     const qh::EditorGeometry geometry = GeometryOf(editor);
     const auto tipWidth = [&shown](std::string_view text) { return shown.TextWidth(text); };
     POINT at{};
