@@ -1,16 +1,16 @@
 # Assembles the installed tree of Quillon from a build:
 #   cmake -DROOT=<tree> -DSOURCE=<source tree> -DQUILLON=... -DBUILDER=... -DTYPEFORGE=...
-#         -DTYPEFORGE_CLI=... -DKITPREP=... -DRUNTIME_LIB=... -DFORMTEXT_LIB=... -DQUICKHELP=...
+#         -DTYPEFORGE_CLI=... -DKITPREP=... -DTABLEMAKER=... -DTABLEMAKER_DATA=... -DRUNTIME_LIB=... -DFORMTEXT_LIB=... -DQUICKHELP=...
 #         [-DSTRIP=...] [-DHELP_DIR=<built help files>] [-DHELP_MAP=<QuillonHelp.cfg>] -P Layout.cmake
 #
-#   Bin\        the programs and servers, QuilAdds.ini, TIPOFDAY.TXT
+#   Bin\        the programs and servers, QuilAdds.ini, TIPOFDAY.TXT, Tablemaker's template database
 #   Include\    the runtime's headers          Lib\      the runtime's libraries
 #   LibSrc\     the runtime's sources, with the GNUMakefile the wizard runs
 #   Help\       help files, the quick-help file Templates\Typeforge\  the wrapper templates
 #   Bin\Galery\iHelp\QuillonHelp.cfg  the environment's help map (its Location: ..\Help\QuillonHelp.chm)
 file(REMOVE_RECURSE ${ROOT})
 file(MAKE_DIRECTORY ${ROOT}/Bin ${ROOT}/Lib ${ROOT}/Include ${ROOT}/LibSrc ${ROOT}/Help ${ROOT}/Templates/Typeforge)
-file(COPY ${QUILLON} ${BUILDER} ${TYPEFORGE} ${TYPEFORGE_CLI} ${KITPREP}
+file(COPY ${QUILLON} ${BUILDER} ${TYPEFORGE} ${TYPEFORGE_CLI} ${KITPREP} ${TABLEMAKER} ${TABLEMAKER_DATA}
           ${SOURCE}/environment/main/QuilAdds.ini ${SOURCE}/environment/main/TIPOFDAY.TXT
      DESTINATION ${ROOT}/Bin)
 file(COPY ${RUNTIME_LIB} ${FORMTEXT_LIB} DESTINATION ${ROOT}/Lib)

@@ -52,12 +52,16 @@ Section "Quillon" Main
   SetOutPath "$INSTDIR"
   File /r "${LAYOUT}\*"
 
-  ; The servers register themselves (the project builder add-in, the type-library importer).
+  ; The servers register themselves (the project builder add-in, the type-library importer,
+  ; the database wizard, which is a program).
   ClearErrors
   RegDLL "$INSTDIR\Bin\QuilBuilder.dll"
   RegDLL "$INSTDIR\Bin\Typeforge.dll"
   IfErrors 0 +2
     DetailPrint "A server could not be registered: run the installer again as the user who uses Quillon."
+  ExecWait '"$INSTDIR\Bin\Tablemaker.exe" /RegServer' $0
+  StrCmp $0 "0" +2
+    DetailPrint "The database wizard could not be registered: run the installer again as the user who uses Quillon."
 
   CreateDirectory "$SMPROGRAMS\Quillon"
   CreateShortcut "$SMPROGRAMS\Quillon\Quillon.lnk" "$INSTDIR\Bin\Quillon.exe"
@@ -81,6 +85,7 @@ SectionEnd
 Section "Uninstall"
   UnRegDLL "$INSTDIR\Bin\QuilBuilder.dll"
   UnRegDLL "$INSTDIR\Bin\Typeforge.dll"
+  ExecWait '"$INSTDIR\Bin\Tablemaker.exe" /UnregServer'
 
   RMDir /r "$INSTDIR\Include"
   RMDir /r "$INSTDIR\Lib"
@@ -93,6 +98,8 @@ Section "Uninstall"
   Delete "$INSTDIR\Bin\QuilBuilder.dll"
   Delete "$INSTDIR\Bin\Typeforge.dll"
   Delete "$INSTDIR\Bin\typeforge.exe"
+  Delete "$INSTDIR\Bin\Tablemaker.exe"
+  Delete "$INSTDIR\Bin\TablemakerData.sqlite"
   Delete "$INSTDIR\Bin\QuilAdds.ini"
   Delete "$INSTDIR\Bin\TIPOFDAY.TXT"
   Delete "$INSTDIR\Bin\Galery\iHelp\QuillonHelp.cfg"

@@ -31,6 +31,7 @@ void QuillonApplication::LoadAddInHost() {
     if (!main_ || !documents_) return;
     if (FAILED(RegisterEnvironmentTypeLibrary())) LogEvent(L"The environment's type library could not be registered", EventType::Warning);
     if (!RegisterBundledBuilder(ProgramFolder())) LogEvent(L"The project builder is not registered", EventType::Warning);
+    if (!RegisterBundledTablemaker(ProgramFolder())) LogEvent(L"The database wizard is not registered", EventType::Warning);
     addIns_ = std::make_unique<clsAddIns>(PrivateIni::InProgramFolder(L"QuilAdds.ini"));
     addIns_->owner = main_->Handle();
     guard_ = std::make_unique<AddInGuard>(

@@ -25,7 +25,9 @@ std::wstring IniWith(const std::string& text) {
 TEST(AddInList, SlotsFromTheFile) {
     struct Case { std::string file; std::vector<std::wstring> expected; };
     const Case cases[] = {
-        {"", {kDefaultAddIn}},  // no file: one slot with the builder
+        {"", {kDefaultAddIn, kWizardAddIn}},  // no file: the builder and the database wizard
+        {"[AddIns]\r\nAddin1=Own.AddIn\r\n", {L"Own.AddIn", kWizardAddIn}},  // no count
+        {"[AddIns]\r\nCount=1\r\nAddin1=QuilRAravevi.Builder\r\n", {kDefaultAddIn}},  // a file of an earlier version
         {"[AddIns]\r\nCount=3\r\nAddin1=Tablemaker.AddIn\r\n", {L"Tablemaker.AddIn", kDefaultAddIn, kDefaultAddIn}},
         {"[addins]\r\ncount=2\r\nADDIN1=A.One\r\naddin2=\r\nAddin3=Ignored.Above.Count\r\n", {L"A.One", L""}},
         {"[AddIns]\r\nCount=0\r\nAddin1=X\r\n", {}},

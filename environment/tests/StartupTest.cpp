@@ -38,8 +38,13 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
         page.Choose(3);
         return page.Result();
     };
-    CLSID builder{};
-    const bool builderInstalled = SUCCEEDED(CLSIDFromProgID(L"QuilRAravevi.Builder", &builder));
+    // The add-ins that come with Quillon, where other tests registered them in this prefix.
+    std::vector<std::wstring> notLoadable;
+    for (const wchar_t* progId : {L"QuilRAravevi.Builder", L"Tablemaker.Wizard"}) {
+        CLSID registered{};
+        if (FAILED(CLSIDFromProgID(progId, &registered)))
+            notLoadable.push_back(L"Add-in '" + std::wstring(progId) + L"' can not be loaded!");
+    }
     application.Main(GetModuleHandleW(nullptr), L"");
     EXPECT_EQ(application.created, (std::vector<std::wstring>{L"frmSplash", L"frmDraw", L"frmMain", L"frmSearch", L"frmOutput", L"frmObjectExplorer", L"frmTip"}));
     EXPECT_FALSE(firstChoiceEnabled);  // the recent-files list is empty
@@ -51,18 +56,13 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     EXPECT_FALSE(application.TipWindow()->ShowAtStartupChecked());
     EXPECT_EQ(ClassesValue(L".qcp"), L"Quillon");
     EXPECT_EQ(ClassesValue(L"Quillon\\Shell\\Open\\Command"), ProgramFolder() + L"\\Quillon.exe %1");
-    // No add-in file beside this program: its one default slot is the project builder. Where
-    // the builder's own tests have not registered it in this prefix, it cannot be loaded.
-    if (!builderInstalled) {
-        EXPECT_EQ(prompter.shown.size(), 1u);
-        if (!prompter.shown.empty()) {
-            EXPECT_EQ(prompter.shown[0].text, L"Add-in 'QuilRAravevi.Builder' can not be loaded!");
-        }
-    } else {
-        EXPECT_TRUE(prompter.shown.empty());
-    }
+    // No add-in file beside this program: its default slots are the project builder and the
+    // database wizard. One that is not registered here cannot be loaded, and says so.
+    std::vector<std::wstring> shown;
+    for (const auto& message : prompter.shown) shown.push_back(message.text);
+    EXPECT_EQ(shown, notLoadable);
     ASSERT_TRUE(application.AddIns());
-    EXPECT_EQ(application.AddIns()->count(), 1);
+    EXPECT_EQ(application.AddIns()->count(), 2);
     ITypeLib* library = nullptr;  // registered for add-ins in other processes
     EXPECT_EQ(LoadRegTypeLib(LIBID_QuillonEnv, 1, 0, 0, &library), S_OK);
     if (library) library->Release();

@@ -20,6 +20,7 @@ started=$(now)
 run "$installer" /S /CurrentUser '/D=C:\Quillon'
 installed=$(now)
 for file in Bin/Quillon.exe Bin/Kitprep.exe Bin/QuilBuilder.dll Bin/Typeforge.dll Bin/typeforge.exe Bin/QuilAdds.ini \
+            Bin/Tablemaker.exe Bin/TablemakerData.sqlite \
             Lib/libquilrt.a Lib/libquilformtext.a Include/quil/QuilWindow.h LibSrc/GNUMakefile LibSrc/QuilString.cpp \
             Templates/Typeforge/QuilWrappers.xsl Help/Quillon.qhf Uninstall.exe; do
     [ -f "$root/$file" ] || fail "$file was not installed"
@@ -27,6 +28,7 @@ done
 query() { run reg query "$@" > /dev/null 2>&1; }
 query 'HKCR\QuilRAravevi.Builder\CLSID' || fail "the builder is not registered"
 query 'HKCR\Typeforge.Importer\CLSID' || fail "Typeforge is not registered"
+query 'HKCR\Tablemaker.Wizard\CLSID' || fail "the database wizard is not registered"
 query 'HKCU\Software\Classes\.qcp' || fail "no .qcp association"
 query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillon' || fail "no uninstall entry"
 find "$prefix/drive_c" -name 'Quillon.lnk' | grep -q . || fail "no Start-menu entry"
@@ -49,12 +51,14 @@ unstarted=$(now)
 run 'C:\Quillon\Uninstall.exe' /S /CurrentUser
 WINEPREFIX="$prefix" wineserver -w
 uninstalled=$(now)
-for file in Bin/Quillon.exe Bin/QuilBuilder.dll Lib Include LibSrc Templates Uninstall.exe; do
+for file in Bin/Quillon.exe Bin/QuilBuilder.dll Bin/Tablemaker.exe Bin/TablemakerData.sqlite Lib Include LibSrc Templates \
+            Uninstall.exe; do
     [ ! -e "$root/$file" ] || fail "$file is still there after the uninstall"
 done
 [ -f "$root/Bin/RAravevi.INI" ] || fail "the user's configuration was removed"
 ! query 'HKCR\QuilRAravevi.Builder\CLSID' || fail "the builder is still registered"
 ! query 'HKCR\Typeforge.Importer\CLSID' || fail "Typeforge is still registered"
+! query 'HKCR\Tablemaker.Wizard\CLSID' || fail "the database wizard is still registered"
 ! query 'HKCU\Software\Classes\Quillon.Project' || fail "the association is still there"
 ! query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillon' || fail "the uninstall entry is still there"
 WINEPREFIX="$prefix" wineserver -k || true
