@@ -181,6 +181,8 @@ void WizardWindow::FillMembers() {
     for (const Member& member : state_.members)
         rows.push_back({Wide(member.field.name), Wide(member.name), Wide(member.type)});
     SetListRows(Control(kMembers), rows);
+    // Change works at once on the first row.
+    if (!rows.empty()) SelectRow(Control(kMembers), 0);
 }
 
 void WizardWindow::ChangeMember(int row) {
@@ -226,6 +228,7 @@ void WizardWindow::FillCombos() {
     for (const ComboDefinition& combo : state_.combos)
         rows.push_back({Wide(combo.name), Wide(combo.fillRecordset), Wide(combo.bindColumn), Wide(combo.fillColumn)});
     SetListRows(Control(kCombos), rows);
+    if (!rows.empty()) SelectRow(Control(kCombos), 0);
 }
 
 void WizardWindow::ChangeCombo(int row) {

@@ -199,6 +199,14 @@ void WizardWindow::ShowStep(Step step) {
     EnableWindow(Control(kFinish), step == Step::Names);
     EnableWindow(Control(kPrev), step != Step::WhatToMake);
     SendMessageW(window_, DM_SETDEFID, step == Step::Names ? kFinish : kNext, 0);
+    // Typing goes to the step's first field, not to a button whose mnemonic it would press.
+    for (HWND child = GetWindow(PanelOf(step), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) {
+            SetFocus(child);
+            break;
+        }
+    }
 }
 
 LRESULT CALLBACK WizardWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
