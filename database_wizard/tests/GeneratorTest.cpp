@@ -95,7 +95,7 @@ TEST_F(TablemakerGenerator, TwentyFiveFieldsMakeThreeColumnsTheRuntimeReads) {
     EXPECT_EQ(block("Label_1").rect.left, 44);
     EXPECT_EQ(block("txtOrder_Date").rect.left, 44 + d1 + 4);
     EXPECT_EQ(block("txtOrder_Date").rect.top, 12 + 2 * 24);
-    EXPECT_EQ(block("txtOrder_Date").rect.right - block("txtOrder_Date").rect.left, d1);
+    EXPECT_EQ(block("Label_3").rect.right - block("Label_3").rect.left, d1);
     EXPECT_EQ(block("Label_10").rect.top, 12 + 9 * 24);
     EXPECT_EQ(block("Label_11").rect.left, x2);
     EXPECT_EQ(block("Label_11").rect.top, 12);
