@@ -21,8 +21,9 @@ TEST_F(AddInTest, SlotsFollowTheAddInFile) {
         std::vector<std::wstring> messages;
     };
     const std::wstring builderMessage = L"Add-in 'QuilRAravevi.Builder' can not be loaded!";
+    const std::wstring wizardMessage = L"Add-in 'Tablemaker.Wizard' can not be loaded!";
     const Case cases[] = {
-        {"no file: one builder slot", false, L"", {}, {-1}, {builderMessage}},
+        {"no file: the builder and the database wizard", false, L"", {}, {-1, -1}, {builderMessage, wizardMessage}},
         {"count 3 with one key: the rest are the builder", true, L"3", {kInProcAddIn}, {7, -1, -1},
          {builderMessage, builderMessage}},
         {"an empty value leaves its slot empty", true, L"2", {L"", kInProcAddIn}, {0, 7}, {}},

@@ -68,10 +68,11 @@ void AddInTest::SetUp() {
     ShowWindow(main->Handle(), SW_SHOW);
     documents = std::make_unique<clsDocuments>(*main);
     host = std::make_unique<clsAddIns>(PrivateIni(addInFile));
-    // Whether the real project builder is registered in this prefix depends on which tests
-    // ran before: here it never is, and its default slot cannot be loaded.
+    // Whether the real project builder and database wizard are registered in this prefix
+    // depends on which tests ran before: here they never are, and their default slots cannot
+    // be loaded.
     host->createObject = [](const std::wstring& progId) -> IDispatch* {
-        return progId == kDefaultAddIn ? nullptr : clsAddIns::CreateByProgId(progId);
+        return progId == kDefaultAddIn || progId == kWizardAddIn ? nullptr : clsAddIns::CreateByProgId(progId);
     };
     host->owner = main->Handle();
     host->helpList = &helpList;
