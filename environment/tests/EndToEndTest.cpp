@@ -89,6 +89,7 @@ void RemoveFolder(const std::filesystem::path& folder) {
 
 TEST_F(ShellTest, NewProjectDrawBindWriteBuildRunAndClick) {
     ASSERT_TRUE(RegisterServerDll(WindowsPath(QUIL_BUILDER_DLL)));
+    ASSERT_TRUE(RegisterServerExe(WindowsPath(QUIL_TABLEMAKER_EXE)));  // the other default add-in
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::filesystem::path folder = std::filesystem::path(temp) / L"QuillonEndToEnd";
@@ -102,7 +103,7 @@ TEST_F(ShellTest, NewProjectDrawBindWriteBuildRunAndClick) {
     };
     OleInitialize(nullptr);  // as the program's entry does
     application.Main(GetModuleHandleW(nullptr), L"");
-    ASSERT_TRUE(prompter.shown.empty()) << "the builder loads: " << (prompter.shown.empty() ? L"" : prompter.shown[0].text);
+    ASSERT_TRUE(prompter.shown.empty()) << "the default add-ins load: " << (prompter.shown.empty() ? L"" : prompter.shown[0].text);
     ASSERT_TRUE(application.AddIns() && !application.AddIns()->Slots().empty());
     IDispatch* builder = application.AddIns()->Slots()[0].object.Get();
     ASSERT_TRUE(builder);
