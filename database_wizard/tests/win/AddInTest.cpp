@@ -157,6 +157,18 @@ TEST_F(TablemakerAddIn, TheWizardRunsOverTheDisabledMainWindow) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(mainDisabledWhileShown);
     EXPECT_TRUE(IsWindowEnabled(main));
+
+    // Disconnected while the wizard runs: the command goes and the wizard closes.
+    bool closedBy251 = false;
+    WizardAddIn::WizardShown() = [&](WizardWindow& wizard) {
+        OnEvent(addIn.Get(), 251, *empty.Get(), *empty.Get(), *empty.Get());
+        closedBy251 = wizard.Unloaded();
+    };
+    OnEvent(addIn.Get(), 131, *caption.Get(), *empty.Get(), *empty.Get());
+    WizardAddIn::WizardShown() = nullptr;
+    EXPECT_TRUE(closedBy251);
+    EXPECT_EQ(host.menus->CallsOf(L"DeleteMenu").size(), 1u);
+    EXPECT_TRUE(IsWindowEnabled(main));
     DestroyWindow(main);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "Controls.h"
+#include "Prompts.h"
 #include "FakeDispatch.h"
 #include "WizardTestSupport.h"
 #include "WizardWindow.h"
@@ -394,6 +395,35 @@ TEST_F(TablemakerWizard, ComboBoxesAreDefinedBeforeTheLastStep) {
     EXPECT_EQ(wizard_->CurrentStep(), Step::Names);
     wizard_->Prev();
     EXPECT_EQ(wizard_->CurrentStep(), Step::Combos);
+}
+
+TEST_F(TablemakerWizard, TheDatabaseIsAFileChosenOrAnOdbcSource) {
+    Open();
+    Click(kMakeClass);
+    wizard_->Next();
+    std::vector<std::wstring> answers = {shop_.wstring(), L""};  // chosen, then cancelled
+    std::vector<std::wstring> offered;
+    SetDatabaseChooser([&](HWND, const std::wstring& current) {
+        offered.push_back(current);
+        const std::wstring answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    Click(kBrowse);
+    Click(kBrowse);
+    SetDatabaseChooser(nullptr);
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"", shop_.wstring()}));
+    EXPECT_EQ(WindowText(Control(kDatabaseFile)), shop_.wstring());  // a cancel keeps it
+
+    // An ODBC source is no file: it is opened, and the driver's refusal is said.
+    Click(kOdbcSource);
+    EXPECT_EQ(WindowText(Control(kDatabaseFile)), L"ODBC;");
+    SetText(kDatabaseFile, L"ODBC;Driver={No Such Driver};Database=x");
+    wizard_->Next();
+    EXPECT_EQ(wizard_->CurrentStep(), Step::Database);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text.rfind("DAO Jet Engine reported error while opening the database:\r\n", 0), 0u)
+        << Messages()[0].text;
 }
 
 TEST_F(TablemakerWizard, WithoutItsTemplateDatabaseTheWizardSaysSoAndDoesNotRun) {
