@@ -1,9 +1,8 @@
 // The wizard window: its panels and controls, the window procedure and step display.
 #include "WizardWindow.h"
 
-#include <shellapi.h>
-
 #include "Controls.h"
+#include "HelpFile.h"
 #include "Identifiers.h"
 #include "Prompts.h"
 #include "Text.h"
@@ -43,8 +42,7 @@ std::wstring DefaultTemplateFile() { return ProgramFolder() + L"\\" + Wide(kTemp
 
 WizardWindow::WizardWindow() {
     openHelp = [this](const std::wstring& file) {
-        if (reinterpret_cast<INT_PTR>(ShellExecuteW(window_, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
-            Ask(window_, "The help file " + Utf8(file) + " could not be opened.");
+        if (!OpenHelpFile(window_, file)) Ask(window_, "The help file " + Utf8(file) + " could not be opened.");
     };
 }
 
