@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "Text.h"
 #include "quil/QuilPrompt.h"
 
 namespace quil::tablemaker::win {
@@ -22,7 +23,14 @@ constexpr wchar_t kDatabaseFilter[] =
 
 }  // namespace
 
-int Ask(HWND owner, const std::string& text, UINT flags) { return QuilMessageBox(owner, text.c_str(), kWizardTitle, flags); }
+int Ask(HWND owner, const std::string& text, UINT flags) {
+    // The runtime's seam passes text to the ANSI message box; the wizard's texts are UTF-8
+    // (names from databases, paths), so without a hook the wide message box shows them.
+    const QuilMessageBoxHook hook = QuilSetMessageBoxHook(nullptr);
+    QuilSetMessageBoxHook(hook);
+    if (hook) return QuilMessageBox(owner, text.c_str(), kWizardTitle, flags);
+    return MessageBoxW(owner, Wide(text).c_str(), Wide(kWizardTitle).c_str(), flags);
+}
 
 std::wstring ChooseDatabaseFile(HWND owner, const std::wstring& current) {
     if (Chooser()) return Chooser()(owner, current);
