@@ -156,8 +156,12 @@ std::vector<GeneratedFile> GenerateFiles(TemplateData& templates, const WizardSt
                           {"%deffile%", FileNameOf(state.definitionFile)},
                           {"%window_class%", WindowClass(state.what)},
                           {"%recordsource%", CLiteral(recordsource)}};
-    if (state.MakesClass()) return ClassFiles(templates, state, names);
-    return FormFiles(templates, state, metrics, names);
+    std::vector<GeneratedFile> files =
+        state.MakesClass() ? ClassFiles(templates, state, names) : FormFiles(templates, state, metrics, names);
+    // Text files end with a line break; the blob table is bytes and stays as it is.
+    for (GeneratedFile& file : files)
+        if (file.kind != ProjectFileKind::None) file.bytes += kCrLf;
+    return files;
 }
 
 }  // namespace quil::tablemaker

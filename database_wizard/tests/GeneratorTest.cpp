@@ -103,7 +103,7 @@ TEST_F(TablemakerGenerator, TwentyFiveFieldsMakeThreeColumnsTheRuntimeReads) {
     const int formWidth = x2 + d2 + 196 + d2 + 196;
     EXPECT_NE(formFile.bytes.find("(Width)= " + std::to_string(formWidth) + "\r\n"), std::string::npos);
     EXPECT_NE(formFile.bytes.find("(Height)= " + std::to_string(12 + 10 * 24 + 20) + "\r\n"), std::string::npos);
-    EXPECT_EQ(formFile.bytes.substr(formFile.bytes.size() - 9), "\r\nEndForm");
+    EXPECT_EQ(formFile.bytes.substr(formFile.bytes.size() - 11), "\r\nEndForm\r\n");
 
     const GeneratedFile& blobs = FileEnding(files, ".dtx");
     EXPECT_EQ(blobs.bytes.substr(0, 4), std::string("\x02\0\0\0", 4));
