@@ -1,5 +1,5 @@
-// A database form from the wizard's generator, built by the builder into a new window
-// project and used as a user would: the first record is shown, ">" moves to the next, a
+// A database form made by the database wizard's window (Tablemaker) in a new window
+// project, built by the builder and used as a user would: the first record is shown, ">" moves to the next, a
 // changed name is written by Update, and New adds a record; the test then finds both in
 // the database. Once with the program's own SQLite file, once through ODBC (the SQLite3
 // driver, where the test's environment names one).
@@ -8,12 +8,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "Generator.h"
-#include "Identifiers.h"
-#include "Members.h"
 #include "OpenDatabase.h"
 #include "ToolHost.h"
-#include "UserDatabase.h"
+#include "WizardWindow.h"
+#include "quil/QuilPrompt.h"
 
 using namespace quil::builder::testing;
 namespace db = quil::database;
@@ -40,20 +38,42 @@ std::vector<std::string> Names(const std::filesystem::path& path) {
     return names;
 }
 
-// What the wizard's Finish writes for a simple form over every field of Customers.
-std::vector<wizard::GeneratedFile> GenerateCustomersForm(const std::filesystem::path& database,
-                                                    const std::filesystem::path& folder) {
-    auto templates = wizard::TemplateData::Open(QUIL_TABLEMAKER_DATA);
-    auto user = wizard::OpenUserDatabase(Utf8(database));
-    wizard::WizardState state;
-    state.recordset = "Customers";
-    for (const auto& field : user->Fields(state.recordset)) state.fields.push_back({field, true});
-    state.members = wizard::BuildMemberList(templates, state);
-    const wizard::ProposedNames names = wizard::ProposeNames(state.recordset);
-    state.objectName = names.objectName;
-    state.implementationFile = Utf8(folder / names.implementationFile);
-    state.definitionFile = Utf8(folder / names.definitionFile);
-    return wizard::GenerateFiles(templates, state, {768, nullptr});
+// The wizard as the user goes through it: a form, the database file, its first recordset,
+// the proposed members and names, Finish; the files land in the project's folder and are
+// added to the project through its object.
+std::vector<std::string>& WizardMessages() {
+    static std::vector<std::string> said;
+    return said;
+}
+
+int KeepWizardMessage(HWND, const char* text, const char*, UINT) {
+    WizardMessages().push_back(text ? text : "");
+    return IDOK;
+}
+
+void RunWizard(const std::filesystem::path& database, IDispatch* documents, IDispatch* project) {
+    // Whatever the wizard says is kept for the test instead of waiting for a click.
+    WizardMessages().clear();
+    const QuilMessageBoxHook previous = QuilSetMessageBoxHook(&KeepWizardMessage);
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    wizard::win::WizardWindow window;
+    ASSERT_TRUE(window.Create(wizard::win::EnvironmentLink(QuilComPtr<IDispatch>::Share(documents), QuilComPtr<IDispatch>::Share(project)),
+                              std::filesystem::u8path(QUIL_TABLEMAKER_DATA).wstring()));
+    SendMessageW(window.Control(wizard::win::kMakeForm), BM_CLICK, 0, 0);
+    window.Next();
+    window.Next();
+    SetWindowTextW(window.Control(wizard::win::kDatabaseFile), database.wstring().c_str());
+    window.Next();
+    window.ChooseRecordset(0);
+    window.Next();
+    window.Next();
+    ASSERT_EQ(window.CurrentStep(), wizard::win::Step::Names);
+    EXPECT_TRUE(window.Finish());
+    EXPECT_TRUE(window.Unloaded());
+    SetCurrentDirectoryW(current);
+    QuilSetMessageBoxHook(previous);
+    EXPECT_TRUE(WizardMessages().empty()) << WizardMessages().front();
 }
 
 // The edit boxes of the form from top to bottom: ID, Name, Balance (Active is a check box).
@@ -85,15 +105,13 @@ protected:
     HWND BuildAndRun(const std::filesystem::path& database, const std::string& openSource) {
         Connect();
         NewProject(L"Window application");
-        for (const wizard::GeneratedFile& file : GenerateCustomersForm(database, folder)) {
-            EXPECT_EQ(file.error, "") << file.path;
-            WriteText(std::filesystem::u8path(file.path), file.bytes);
-            if (file.kind == wizard::ProjectFileKind::None) continue;
-            QuilComPtr<IQuilProjectFiles> files;
-            project->get_Files(files.Put());
-            QuilComPtr<IQuilProjectFile> added;
-            files->Add(QuilBstr(std::filesystem::u8path(file.path).wstring()).Get(), static_cast<long>(file.kind), added.Put());
-        }
+        QuilComPtr<IDispatch> documentsObject, projectObject;
+        documents->QueryInterface(IID_IDispatch, documentsObject.PutVoid());
+        project->QueryInterface(IID_IDispatch, projectObject.PutVoid());
+        RunWizard(database, documentsObject.Get(), projectObject.Get());
+        for (const wchar_t* name : {L"CCustomers.form", L"CCustomers.dtx", L"CCustomers.h", L"CCustomers.cpp"})
+            EXPECT_TRUE(std::filesystem::exists(folder / name)) << std::filesystem::path(name).string();
+        EXPECT_EQ(project->files.size(), 6u) << "main.cpp, frmMain's three files and the form's three";
         // The user's own edit: the program opens with the database form.
         std::string mainSource = ReadText(folder / L"main.cpp");
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"CMain", "CCustomers"}, {"frmMain", "CCustomers"}}) {
