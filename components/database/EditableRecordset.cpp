@@ -116,6 +116,19 @@ void EditableRecordset::MoveLast() {
     position_ = static_cast<std::int64_t>(rows_.size()) - 1;
 }
 
+std::int64_t EditableRecordset::AbsolutePosition() const { return HasCurrent() ? position_ : -1; }
+
+void EditableRecordset::MoveTo(std::size_t index) {
+    CancelUpdate();
+    currentDeleted_ = false;
+    position_ = static_cast<std::int64_t>(std::min(index, rows_.size()));
+}
+
+Value EditableRecordset::ValueAt(std::size_t record, std::size_t field) const {
+    if (record >= rows_.size() || field >= fields_.size()) return Null{};
+    return rows_[record][field];
+}
+
 void EditableRecordset::AddNew() {
     if (IsReadOnly()) throw DatabaseError("The records of '" + source_ + "' can not be changed.");
     buffer_.assign(fields_.size(), Null{});

@@ -39,6 +39,10 @@ public:
     void MovePrevious();
     void MoveNext();
     void MoveLast();
+    // The current record's place, 0 for the first; -1 before the first, after the last and
+    // after Delete. MoveTo(RecordCount()) goes after the last.
+    std::int64_t AbsolutePosition() const;
+    void MoveTo(std::size_t index);
 
     EditMode GetEditMode() const { return mode_; }
     // A new record in the edit buffer; fields not set get the table's defaults.
@@ -56,6 +60,9 @@ public:
     // The field of the record being edited, else of the current record; Null without one.
     // Names are matched ignoring ASCII case. Unknown name: DatabaseError.
     Value Get(std::string_view field) const;
+    // A field of any record as read (not the edit buffer), without moving: what a grid shows
+    // of the rows in view. Null past the last record or field.
+    Value ValueAt(std::size_t record, std::size_t field) const;
     // Into the edit buffer; DatabaseError when not editing.
     void Set(std::string_view field, Value value);
 

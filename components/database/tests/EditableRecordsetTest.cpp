@@ -67,6 +67,26 @@ TEST_P(EditableRecordsetTest, MovesThroughTheRecordsAndStopsAtBothEnds) {
     EXPECT_THROW(records.Get("No Such Field"), DatabaseError);
 }
 
+TEST_P(EditableRecordsetTest, MovesToARecordByItsPlaceAndReadsOthersWithoutMoving) {
+    auto records = Open("Customers");
+    EXPECT_EQ(records.AbsolutePosition(), 0);
+    records.MoveTo(1);
+    EXPECT_EQ(records.AbsolutePosition(), 1);
+    EXPECT_EQ(ToText(records.Get("Name")), "Brian");
+    ASSERT_TRUE(records.Edit());
+    records.Set("Name", std::string("Bert"));
+    // Reading another record leaves the edit alone; it shows what was read.
+    EXPECT_EQ(ToText(records.ValueAt(0, 1)), "Ada");
+    EXPECT_EQ(ToText(records.ValueAt(1, 1)), "Brian");
+    EXPECT_TRUE(IsNull(records.ValueAt(2, 1)));
+    EXPECT_TRUE(IsNull(records.ValueAt(0, 99)));
+    EXPECT_EQ(records.GetEditMode(), EditMode::Editing);
+    records.MoveTo(5);
+    EXPECT_EQ(records.GetEditMode(), EditMode::None);  // moving leaves the edit
+    EXPECT_TRUE(records.IsEOF());
+    EXPECT_EQ(records.AbsolutePosition(), -1);
+}
+
 TEST_P(EditableRecordsetTest, AnEmptySetIsAtBothEnds) {
     auto records = Open("Log");
     EXPECT_TRUE(records.IsBOF());
