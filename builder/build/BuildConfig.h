@@ -9,7 +9,7 @@
 //   Link=x86_64-w64-mingw32-g++-posix -static -mwindows $(Objects) $(ResourceObject) -o $(Program) $(LibraryDirs) $(Libraries)
 //   IncludeDirs=/opt/quillon/runtime/include      ; ";"-separated, as the tools see them
 //   LibraryDirs=/opt/quillon/lib
-//   Libraries=quilrt;quilformtext;ole32;oleaut32;uuid;gdi32;user32
+//   Libraries=quildb;quilrt;quilformtext;ole32;oleaut32;uuid;gdi32;user32;odbc32
 //   IncludeOption=-I$(Dir)   LibraryDirOption=-L$(Dir)   LibraryOption=-l$(Lib)
 //   ObjectExtension=.o       ResourceObjectExtension=.o
 //   Dependencies=gcc         ; gcc: read the -MMD files; none: any header change rebuilds all
