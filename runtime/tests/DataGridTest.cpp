@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "Fixture.h"
 #include "OpenDatabase.h"
+#include "quil/QuilADO.h"
 #include "quil/QuilControls.h"
 #include "quil/QuilDao.h"
 #include "quil/QuilPrompt.h"
@@ -20,9 +21,13 @@ namespace {
 
 using quil::database::testing::TemporaryFolder;
 
+// As the " for Grid" rows of the wizard's templates: hidden; a text box scrolls its text
+// (ES_AUTOHSCROLL), a combo box is a drop-down list.
 std::string HiddenControl(const char* kind, const char* name, int index, int left) {
+    const char* style = std::string(kind) == "TextBox" ? "128" : "0";
     return std::string("BeginControl Control!") + kind + "\r\n(Name)= " + name + "\r\n(Top)= 12\r\n(Left)= " +
-           std::to_string(left) + "\r\n(Height)= 21\r\n(Width)= 90\r\nMiscBits1= 0\r\nBeginUserProp\r\nTabIndex= " +
+           std::to_string(left) + "\r\n(Height)= 21\r\n(Width)= 90\r\nMiscBits1= " + style +
+           "\r\nBeginUserProp\r\nTabIndex= " +
            std::to_string(index) + "\r\nTabStop= -1 - True\r\nVisible= 0 - False\r\nEndUserProp\r\nEndControl\r\n";
 }
 
@@ -101,6 +106,59 @@ const QuilEventEntry CPeople::kEvents[] = {
         ON_AX_EVENT(CPeople, When_ControlContentChange, -700/*Change*/, 0)
         ON_AX_EVENT(CPeople, When_ControlContentChange, -600/*Click*/, 0)
         ON_AX_EVENT(CPeople, When_ControlKeyDown, -602/*KeyDown*/, -2)
+    END_CONTROL_EVENTS()
+};
+
+// The ADO names over a grid of some of the fields, as the wizard writes a grid form whose
+// fields are not all selected.
+const std::string kNamesForm = "BeginForm Form\r\n(Name)= CNames\r\n(Height)= 200\r\n(Width)= 300\r\nCaption= Names\r\n" +
+                               HiddenControl("TextBox", "txtName", 0, 44) + HiddenControl("TextBox", "txtTeam", 1, 140) +
+                               "EndForm\r\n";
+
+class CNames : public QuilWindow, public QuilADORecordset {
+public:
+    QuilTextBox txtName;
+    QuilTextBox txtTeam;
+    QuilADOGrid* m_dbGrid = nullptr;
+
+    explicit CNames(QuilADODatabase& database) : QuilADORecordset(database, "Select [Name],[Team] from [People]") {}
+
+    BOOL PreCreateWindow(CREATESTRUCTA& params) override {
+        AddControl(txtName, "TextBox", "txtName");
+        AddControl(txtTeam, "TextBox", "txtTeam");
+        SetEventTable(kEvents);
+        return QuilWindow::PreCreateWindow(params);
+    }
+    void LoadWindow() override {
+        m_dbGrid = QuilADOCreateGrid(this, *this);
+        if (m_dbGrid) {
+            m_dbGrid->AddControlForCol(0, &txtName);
+            m_dbGrid->AddControlForCol(1, &txtTeam);
+        }
+    }
+    void When_ControlContentChange() {
+        if (m_dbGrid) m_dbGrid->CellEdited();
+    }
+    void When_ControlKeyDown(long* key, long* data) {
+        if (m_dbGrid) m_dbGrid->CellKeyDown(key, data);
+    }
+    bool Create() {
+        const char emptyBlobTable[4] = {};
+        QuilComPtr<QuilFormReader> reader = QuilFormReader::Create();
+        if (!reader->OpenBytes(kNamesForm.data(), kNamesForm.size(), emptyBlobTable, sizeof emptyBlobTable)) return false;
+        return CreateFromReader(nullptr, reader.Get()) != FALSE;
+    }
+
+    static const QuilEventEntry kEvents[];
+};
+
+const QuilEventEntry CNames::kEvents[] = {
+    BEGIN_CONTROL_EVENTS("txtName")
+        ON_AX_EVENT(CNames, When_ControlContentChange, -700/*Change*/, 0)
+        ON_AX_EVENT(CNames, When_ControlKeyDown, -602/*KeyDown*/, -2)
+    BEGIN_CONTROL_EVENTS("txtTeam")
+        ON_AX_EVENT(CNames, When_ControlContentChange, -700/*Change*/, 0)
+        ON_AX_EVENT(CNames, When_ControlKeyDown, -602/*KeyDown*/, -2)
     END_CONTROL_EVENTS()
 };
 
@@ -304,11 +362,31 @@ TEST_F(DataGridTest, DeleteOnASelectedRowAsksThenDeletes) {
     EXPECT_EQ(form_->GetCollect_String("Name"), "Cleo");
 }
 
-TEST_F(DataGridTest, ClosingTheFormWritesTheRowBeingEdited) {
+TEST_F(DataGridTest, ClosingTheFormWritesTheRowBeingEditedWithTextLongerThanItsCell) {
     Key(VK_TAB);
-    Type("Ann");
+    Type("Annabelle Montgomery");
     SendMessageA(form_->m_hWnd, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Stored()[0], "1|Ann|1|1");
+    EXPECT_EQ(Stored()[0], "1|Annabelle Montgomery|1|1");
+}
+
+TEST_F(DataGridTest, TheAdoNamesMakeTheSameGridOverSomeOfTheFields) {
+    form_.reset();
+    QuilADODatabase database(quil::database::testing::Utf8(file_).c_str());
+    CNames names(database);
+    ASSERT_TRUE(names.Create());
+    ASSERT_NE(names.m_dbGrid, nullptr);
+    ShowWindow(names.m_hWnd, SW_SHOW);
+    SetForegroundWindow(names.m_hWnd);
+    SetFocus(names.m_dbGrid->m_hWnd);
+    Settle();
+    ASSERT_EQ(GetFocus(), names.txtName.m_hWnd);
+    EXPECT_EQ(TextOf(names.txtName.m_hWnd), "Ada");
+    Key(VK_DOWN);
+    Type("Bo");
+    Key(VK_TAB);
+    EXPECT_EQ(TextOf(names.txtTeam.m_hWnd), "2");
+    Key(VK_DOWN);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"1|Ada|1|1", "2|Bo|0|2", "3|Cleo|1|"}));
 }
 
 }  // namespace

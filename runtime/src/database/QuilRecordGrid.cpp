@@ -170,6 +170,13 @@ void QuilRecordGrid::Window::AddEditor(int col, QuilControl* control, bool bound
     records_.SetValueKind(static_cast<std::size_t>(col),
                           check ? QuilGridValue::Boolean : column.boundList ? QuilGridValue::Number : QuilGridValue::Text);
     ShowWindow(control->m_hWnd, SW_HIDE);
+    // Records that can not be changed (a view, a statement) are shown, not edited.
+    if (!model_.CanChange()) {
+        if (dynamic_cast<QuilTextBox*>(control))
+            SendMessageA(control->m_hWnd, EM_SETREADONLY, TRUE, 0);
+        else
+            EnableWindow(control->m_hWnd, FALSE);
+    }
     const RECT& rect = control->GetRect();
     column.width = std::max(column.width, static_cast<int>(rect.right - rect.left));
     Relayout();
