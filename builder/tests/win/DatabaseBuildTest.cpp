@@ -62,8 +62,16 @@ std::string Replaced(std::string text, const std::map<std::string, std::string>&
     return text;
 }
 
+// A template as the wizard's template database holds it: lines ended by CR LF, none after
+// the last.
 std::string TemplateText(const std::string& relative) {
-    return ReadText(std::filesystem::path(QUIL_SOURCE_DIR) / "database_wizard" / "template_data" / relative);
+    const std::string text = ReadText(std::filesystem::path(QUIL_SOURCE_DIR) / "database_wizard" / "template_data" / relative);
+    std::string lines;
+    for (char c : text)
+        if (c == '\n') lines += "\r\n";
+        else if (c != '\r') lines += c;
+    while (lines.size() >= 2 && lines.compare(lines.size() - 2, 2, "\r\n") == 0) lines.resize(lines.size() - 2);
+    return lines;
 }
 
 constexpr char kChangeOneRecord[] =
@@ -227,7 +235,7 @@ TEST_F(BuilderTest, AFormFromTheGridTemplatesBuildsRunsAndWritesAnEditedCell) {
     }
     ASSERT_TRUE(editor) << "no cell editor came up";
     wchar_t text[64] = {};
-    GetWindowTextW(editor, text, 64);
+    SendMessageW(editor, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));  // another process's control
     EXPECT_STREQ(text, L"1");  // Ada's ID
     SendKey(VK_TAB);
     for (char c : std::string("Zed")) {
