@@ -258,9 +258,11 @@ protected:
         ASSERT_NE(form_->m_dbGrid, nullptr);
         ShowWindow(form_->m_hWnd, SW_SHOW);
         SetForegroundWindow(form_->m_hWnd);
-        SetFocus(form_->m_dbGrid->m_hWnd);  // the editor over the first cell takes it
         Settle();
+        // The form, activated, gives its first control the focus: the grid passes it on
+        // to the editor over the current cell, shown.
         ASSERT_EQ(GetFocus(), form_->txtID.m_hWnd);
+        EXPECT_TRUE(IsWindowVisible(form_->txtID.m_hWnd));
     }
 
     void TearDown() override {
@@ -348,6 +350,15 @@ TEST_F(DataGridTest, TabAndEnterMoveAlongTheRowAndTheNewRowAddsARecord) {
 TEST_F(DataGridTest, DeleteOnASelectedRowAsksThenDeletes) {
     ClickAt(form_->m_dbGrid->m_hWnd, POINT{4, CellCentre(1, 0).y});  // the row's header
     EXPECT_EQ(form_->m_dbGrid->GetCurrentRow(), 1);
+    EXPECT_EQ(GetFocus(), form_->m_dbGrid->m_hWnd);
+    // Away and back: the focus returns to the grid, not to a hidden editor.
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 600, 600, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    SetForegroundWindow(other);
+    Settle();
+    SetForegroundWindow(form_->m_hWnd);
+    Settle();
+    DestroyWindow(other);
     EXPECT_EQ(GetFocus(), form_->m_dbGrid->m_hWnd);
     QuilSetMessageBoxHook(&AnswerNo);
     Key(VK_DELETE);

@@ -638,6 +638,14 @@ LRESULT CALLBACK QuilRecordGrid::Window::FormProcedure(HWND window, UINT message
         self->InvalidateRow(self->model_.CurrentRow());
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &Window::FormProcedure, id);
+    if (message == WM_SETFOCUS && self->hwnd_) {
+        // The form gives the focus to its first control, which is a column's hidden
+        // editor: the grid takes it instead and hands it to the current cell's.
+        const LRESULT result = DefSubclassProc(window, message, w, l);
+        const HWND focus = GetFocus();
+        if (focus && focus != self->hwnd_ && !IsWindowVisible(focus) && IsChild(window, focus)) ::SetFocus(self->hwnd_);
+        return result;
+    }
     return DefSubclassProc(window, message, w, l);
 }
 
