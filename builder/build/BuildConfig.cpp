@@ -48,10 +48,15 @@ CompilerConfig DefaultCompilerConfig(const ToolchainFacts& facts) {
     config.link = compiler + " -static -mwindows $(Objects) $(ResourceObject) -o $(Program) $(LibraryDirs) $(Libraries)";
     config.includeDirs = facts.includeDirs;
     config.libraryDirs = facts.libraryDirs;
-    // The database wrappers first: a program that uses none of them pulls nothing out of the
-    // archive, and one that does finds the database layer and SQLite inside it and ODBC after.
-    config.libraries = {"quildb",   "quilrt",   "quilformtext", "ole32",   "oleaut32", "uuid",  "gdi32",
-                        "user32",   "comctl32", "comdlg32",     "advapi32", "shell32", "odbc32"};
+    config.libraries = {"quilrt", "quilformtext", "ole32",  "oleaut32", "uuid",   "gdi32",
+                        "user32", "comctl32",     "comdlg32", "advapi32", "shell32"};
+    // The database wrappers before the runtime: a program that uses none of them pulls
+    // nothing out of the archive, and one that does finds the database layer and SQLite
+    // inside it and ODBC after the system's libraries.
+    if (facts.databaseLibrary) {
+        config.libraries.insert(config.libraries.begin(), "quildb");
+        config.libraries.push_back("odbc32");
+    }
     config.origin = "the default";
     return config;
 }

@@ -58,6 +58,9 @@ struct ToolchainFacts {
     bool win64 = false;
     std::vector<std::string> includeDirs;  // the runtime's headers, as the tools see them
     std::vector<std::string> libraryDirs;  // the runtime's libraries
+    // Whether libquildb.a (the database wrappers with SQLite) lies beside the runtime's library:
+    // only then do the default libraries name it, so that a tree without it still links.
+    bool databaseLibrary = false;
 };
 
 // The mingw-w64 cross compiler of the program's own architecture under Wine; MinGW's g++

@@ -19,6 +19,7 @@ CompilerConfig Config() {
     facts.win64 = true;
     facts.includeDirs = {"/q/runtime/include"};
     facts.libraryDirs = {"/q/build/runtime"};
+    facts.databaseLibrary = true;
     return DefaultCompilerConfig(facts);
 }
 
