@@ -225,13 +225,13 @@ std::string TextOf(HWND window) {
     return text;
 }
 
-std::vector<std::string> Prompts;
+std::vector<std::string> shownPrompts;
 int AnswerYes(HWND, const char* text, const char*, UINT) {
-    Prompts.push_back(text);
+    shownPrompts.push_back(text);
     return IDYES;
 }
 int AnswerNo(HWND, const char* text, const char*, UINT) {
-    Prompts.push_back(text);
+    shownPrompts.push_back(text);
     return IDNO;
 }
 
@@ -250,7 +250,7 @@ protected:
             database->Execute(sql);
         database.reset();
         database_ = std::make_unique<QuilDaoDatabase>(quil::database::testing::Utf8(file_).c_str());
-        Prompts.clear();
+        shownPrompts.clear();
         previousHook_ = QuilSetMessageBoxHook(&AnswerYes);
 
         form_ = std::make_unique<CPeople>(*database_);
@@ -362,12 +362,12 @@ TEST_F(DataGridTest, DeleteOnASelectedRowAsksThenDeletes) {
     EXPECT_EQ(GetFocus(), form_->m_dbGrid->m_hWnd);
     QuilSetMessageBoxHook(&AnswerNo);
     Key(VK_DELETE);
-    ASSERT_EQ(Prompts.size(), 1u);
-    EXPECT_EQ(Prompts[0], "Delete the selected record?");
+    ASSERT_EQ(shownPrompts.size(), 1u);
+    EXPECT_EQ(shownPrompts[0], "Delete the selected record?");
     EXPECT_EQ(Stored().size(), 3u);
     QuilSetMessageBoxHook(&AnswerYes);
     Key(VK_DELETE);
-    EXPECT_EQ(Prompts.size(), 2u);
+    EXPECT_EQ(shownPrompts.size(), 2u);
     EXPECT_EQ(Stored(), (std::vector<std::string>{"1|Ada|1|1", "3|Cleo|1|"}));
     EXPECT_EQ(form_->m_dbGrid->GetCurrentRow(), 1);  // Cleo's row now
     EXPECT_EQ(form_->GetCollect_String("Name"), "Cleo");
