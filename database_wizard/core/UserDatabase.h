@@ -1,6 +1,5 @@
-// The user's database as step 2 names it: an SQLite file, an Access file (through DAO when
-// the Jet engine is registered, else through ODBC's Access driver), or "ODBC;" + a
-// connection string or data source name.
+// The user's database as step 2 names it: an SQLite file, an Access file (through the
+// system's ODBC Access driver), or "ODBC;" + a connection string or data source name.
 #pragma once
 
 #include <memory>

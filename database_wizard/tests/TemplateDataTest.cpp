@@ -175,7 +175,7 @@ TEST_F(TemplateDataTest, PiecesMakeAFormDescriptionTheRuntimeReads) {
     const auto& box = form.BlockAt(form.ControlCount()).rect;
     EXPECT_EQ(box.left, 108);
     EXPECT_EQ(box.top, 12);
-    EXPECT_EQ(box.right, 168);
+    EXPECT_EQ(box.right, 288);  // fields are as wide as the gap between columns allows
     EXPECT_EQ(std::string(form.BlockAt(form.ControlCount()).kind), "Control!TextBox");
 }
 

@@ -31,7 +31,7 @@ const ToolButton kButtons[] = {
     {L"mnuAlignBottom", L"Align bottom", STD_CUT}, {L"mnuFormatFront", L"Bring to front", STD_COPY},
     {L"mnuFormatBack", L"Send to back", STD_PASTE}, {L"mnuSizeTall", L"Size to tallest", STD_PROPERTIES},
     {L"mnuSizeShort", L"Size to shortest", STD_PROPERTIES}, {L"mnuSizeWide", L"Size to widest", STD_PROPERTIES},
-    {L"mnuSizeNarrow", L"Size to narrowest", STD_PROPERTIES},
+    {L"mnuSizeNarrow", L"Size to narrowest", STD_PROPERTIES}, {L"mnuFormPreview", L"Preview", STD_PRINTPRE},
 };
 
 LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -451,6 +451,11 @@ LRESULT frmDocForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
             if (tag == L"mnuZoomIn") ZoomPlus();
             else if (tag == L"mnuZoomOut") ZoomMinus();
             else if (tag == L"mnuRefreshPict") InvalidateRect(container_, nullptr, TRUE);
+            // The form as the built program will show it, without building; it stays over
+            // the environment until the user closes it.
+            else if (tag == L"mnuFormPreview") {
+                if (surface_) surface_->Preview(GetAncestor(hwnd_, GA_ROOT));
+            }
             else ExecuteMenuCommand(tag);
             return 0;
         }

@@ -37,6 +37,7 @@ public:
     std::wstring GetFormClassName();
 
     corvane::DesignSurface* Surface() { return surface_.get(); }
+    HWND Toolbar() const { return toolbar_; }
     MenuBar& Menu() { return menu_; }
     HWND Container() const { return container_; }
     std::shared_ptr<frmDocForm*> Lifeline() const { return lifeline_; }

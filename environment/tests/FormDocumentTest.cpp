@@ -153,6 +153,39 @@ TEST_F(FormDocuments, ADrawnButtonIsSavedWithTheFormAndTheBuilderHearsOfIt) {
     EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST_F(FormDocuments, PreviewShowsTheFormAsTheProgramWillWithoutTouchingIt) {
+    OpenProjectWithClass("frmHello");
+    frmDocForm* document = Open(L"frmHello.form", FormText("frmHello", "Hello"));
+    ASSERT_NE(document, nullptr);
+    ClickTool(10);  // the button tool
+    real_input::Drag(document->Surface()->Window(), POINT{24, 24}, POINT{104, 48});
+    ASSERT_EQ(document->Surface()->Controls().count(), 1);
+    const std::string name = document->Surface()->Controls().Item(0)->GetName();
+    const std::wstring before = CaptionOf(document->Handle());
+
+    // The toolbar's last button.
+    const int last = static_cast<int>(SendMessageW(document->Toolbar(), TB_BUTTONCOUNT, 0, 0)) - 1;
+    RECT button{};
+    ASSERT_TRUE(SendMessageW(document->Toolbar(), TB_GETITEMRECT, last, reinterpret_cast<LPARAM>(&button)));
+    real_input::Click(document->Toolbar(), (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    real_input::Pump();
+    HWND preview = nullptr;
+    for (HWND window = FindWindowExW(nullptr, nullptr, L"QuilWindowClass", L"Hello"); window;
+         window = FindWindowExW(nullptr, window, L"QuilWindowClass", L"Hello")) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window)) preview = window;
+    }
+    ASSERT_TRUE(preview) << "no preview window";
+    const std::wstring caption(name.begin(), name.end());
+    EXPECT_TRUE(FindWindowExW(preview, nullptr, L"Button", caption.c_str())) << "the drawn button is a real button";
+    EXPECT_EQ(CaptionOf(document->Handle()), before) << "the preview changes nothing in the document";
+    SendMessageW(preview, WM_CLOSE, 0, 0);
+    real_input::Pump();
+    EXPECT_FALSE(IsWindow(preview));
+    EXPECT_EQ(document->Surface()->Controls().count(), 1);
+}
+
 TEST_F(FormDocuments, AFormWithoutAClassAsksOnceAndIsSavedAnyway) {
     OpenProjectWithClass("CSomethingElse");
     frmDocForm* document = Open(L"frmLost.form", FormText("frmLost", "Lost"));

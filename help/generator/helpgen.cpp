@@ -6,7 +6,8 @@
 // index keywords of each page, in contents order); "reference.htm" there stands for the
 // runtime library reference, written here from the headers named (relative to HEADERS).
 // OUTPUT receives every page, QuillonHelp.hhp/.hhc/.hhk (the guide with the reference),
-// qcl.hhp/.hhc/.hhk (the reference alone) and QuillonHelp.cfg, the environment's map.
+// qcl.hhp/.hhc/.hhk (the reference alone), Tablemaker.hhp/.hhc/.hhk (the database
+// wizard's page, for its Help button) and QuillonHelp.cfg, the environment's map.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,13 @@ bool Read(const fs::path& path, std::string& text) {
     if (!in) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+// mingw's copy_file refuses to overwrite even when told to (EEXIST), so a page copied by
+// an earlier run is removed first.
+void CopyOver(const fs::path& from, const fs::path& to, std::error_code& failure) {
+    fs::remove(to, failure);
+    fs::copy_file(from, to, failure);
 }
 
 bool Write(const fs::path& path, const std::string& text) {
@@ -73,10 +81,10 @@ int main(int argc, char** argv) {
     const std::string referenceTopic = "reference.htm";
     for (const Topic& topic : topics) {
         if (topic.file == referenceTopic) continue;
-        fs::copy_file(pages / topic.file, output / topic.file, fs::copy_options::overwrite_existing, failure);
+        CopyOver(pages / topic.file, output / topic.file, failure);
         if (failure) return Fail((pages / topic.file).string() + ": " + failure.message());
     }
-    fs::copy_file(pages / "help.css", output / "help.css", fs::copy_options::overwrite_existing, failure);
+    CopyOver(pages / "help.css", output / "help.css", failure);
     if (failure) return Fail("help.css: " + failure.message());
     bool written = Write(output / referenceTopic, ReferenceIndexPage(reference));
     for (const ReferenceClass& c : reference) written = Write(output / ClassPageFile(c), ClassPage(c)) && written;
@@ -86,7 +94,13 @@ int main(int argc, char** argv) {
     const Topic referenceAlone{0, referenceTopic, "Runtime library reference", {"Quillon runtime library"}};
     const HelpProject library{"qcl", "Quillon Library Reference", referenceTopic, {referenceAlone}, reference,
                               referenceTopic};
-    for (const HelpProject* project : {&guide, &library}) {
+    // Tablemaker's Help button opens a file of its own: the wizard's page alone.
+    std::vector<Topic> wizardTopics;
+    for (const Topic& topic : topics)
+        if (topic.file == "database_wizard.htm") wizardTopics.push_back(topic);
+    if (wizardTopics.empty()) return Fail("topics.txt: the database wizard's page database_wizard.htm is not listed");
+    const HelpProject wizard{"Tablemaker", "Quillon Database Wizard", wizardTopics.front().file, wizardTopics, {}, ""};
+    for (const HelpProject* project : {&guide, &library, &wizard}) {
         written = Write(output / (project->name + ".hhp"), ProjectFile(*project)) && written;
         written = Write(output / (project->name + ".hhc"), ContentsFile(*project)) && written;
         written = Write(output / (project->name + ".hhk"), IndexFile(*project)) && written;

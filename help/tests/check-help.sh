@@ -30,6 +30,12 @@ for chm in QuillonHelp qcl; do
         fail "$chm.chm's window has no navigation pane width"
 done
 
+# The database wizard's own file: its page, nothing of the reference.
+[[ -s "$help_dir/Tablemaker.chm" ]] || fail "Tablemaker.chm missing"
+"$chmls" --name-only list "$help_dir/Tablemaker.chm" | tr -d '\r' | sed 's/^ *//' > "$work/Tablemaker.list"
+grep -qx "/database_wizard.htm" "$work/Tablemaker.list" || fail "Tablemaker.chm lacks its page"
+grep -qx "/reference.htm" "$work/Tablemaker.list" && fail "Tablemaker.chm carries the reference"
+
 # Each context number of the map leads to its topic.
 (cd "$work" && cp "$help_dir/QuillonHelp.chm" . && "$chmls" extractalias QuillonHelp.chm >/dev/null)
 mapped=0
@@ -43,7 +49,7 @@ while IFS='=' read -r number topic; do
     grep -q "^$symbol=.*/$topic\$" <(tr -d '\r' < "$work/QuillonHelp.ali") || fail "context $number does not lead to $topic"
 done < <(sed -n '/^\[Map\]/,/^\[/p' "$map")
 [[ $mapped -ge 5 ]] || fail "the map lists only $mapped topics"
-for page in /index.htm /create_project.htm /draw_form.htm /bind_event.htm /build_run.htm /menus.htm; do
+for page in /index.htm /create_project.htm /draw_form.htm /bind_event.htm /build_run.htm /menus.htm /database_wizard.htm; do
     grep -qx "$page" "$work/QuillonHelp.list" || fail "QuillonHelp.chm lacks $page"
 done
 [[ $failures -eq 0 ]] && echo "help files: $mapped mapped topics, $(grep -c '^/ref_' "$work/QuillonHelp.list") reference pages"

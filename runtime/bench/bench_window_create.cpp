@@ -1,9 +1,10 @@
 // Creates and destroys a form of 200 controls (labels, text boxes, buttons) many times and
 // prints the time per creation, description parsing and window creation included, beside
-// its peer: the same windows (labels are windowless) created and destroyed directly, with
-// the classes, styles, places and texts the form's windows had.
+// its peer in turns with it: the same windows (labels are windowless) created and destroyed
+// directly, with the classes, styles, places and texts the form's windows had.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -60,7 +61,8 @@ WindowCopy CopyOf(HWND window, HWND parent) {
 // Creates the form's windows directly: the frame with a plain class, the children with
 // their own classes, then shows the frame if the form's was shown (children first, as a
 // program that makes its windows by hand would do it).
-void CreateDirectly(const WindowCopy& frame, const std::vector<WindowCopy>& children) {
+// Gives the time the destruction took, in ms.
+double CreateDirectly(const WindowCopy& frame, const std::vector<WindowCopy>& children) {
     HWND top = CreateWindowExA(frame.exStyle, "BenchPlainFrame", frame.text.c_str(), frame.style & ~WS_VISIBLE, frame.place.left,
                                frame.place.top, frame.place.right - frame.place.left,
                                frame.place.bottom - frame.place.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -69,30 +71,23 @@ void CreateDirectly(const WindowCopy& frame, const std::vector<WindowCopy>& chil
                         child.place.top, child.place.right - child.place.left, child.place.bottom - child.place.top, top,
                         reinterpret_cast<HMENU>(child.id), GetModuleHandleA(nullptr), nullptr);
     if (frame.style & WS_VISIBLE) ShowWindow(top, SW_SHOW);
+    const auto start = std::chrono::steady_clock::now();
     DestroyWindow(top);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
 
 int main() {
     OleInitialize(nullptr);
-    constexpr int kRounds = 50;
+    constexpr int kRounds = 60;
     auto form = std::make_unique<BenchForm>();
-    double total = 0, best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!form->CreateFromDescription(nullptr, "frmBench")) {
-            std::fprintf(stderr, "bench: the form could not be created (round %d)\n", round);
-            return 1;
-        }
-        DestroyWindow(form->m_hWnd);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        total += took.count();
-        if (took.count() < best) best = took.count();
-    }
 
     // The peer: what the form made, made directly.
-    if (!form->CreateFromDescription(nullptr, "frmBench")) return 1;
+    if (!form->CreateFromDescription(nullptr, "frmBench")) {
+        std::fprintf(stderr, "bench: the form could not be created\n");
+        return 1;
+    }
     const WindowCopy frame = CopyOf(form->m_hWnd, nullptr);
     std::vector<WindowCopy> children;
     for (HWND child = GetWindow(form->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -104,21 +99,40 @@ int main() {
     plain.hCursor = LoadCursor(nullptr, IDC_ARROW);
     plain.lpszClassName = "BenchPlainFrame";
     RegisterClassA(&plain);
-    double directTotal = 0, directBest = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        CreateDirectly(frame, children);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        directTotal += took.count();
-        if (took.count() < directBest) directBest = took.count();
-    }
 
-    std::printf("window of 200 controls (67 labels, 67 text boxes, 66 buttons), %d rounds\n", kRounds);
-    std::printf("create + destroy: %.2f ms on average, %.2f ms at best\n", total / kRounds * 1000, best * 1000);
+    // The two take turns, so that a machine busy with other work slows both alike; each
+    // round's ratio is kept, and the median of them printed beside the best of each.
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> runtime, runtimeDestroy, direct, directDestroy, ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = Clock::now();
+        if (!form->CreateFromDescription(nullptr, "frmBench")) {
+            std::fprintf(stderr, "bench: the form could not be created (round %d)\n", round);
+            return 1;
+        }
+        const auto created = Clock::now();
+        DestroyWindow(form->m_hWnd);
+        runtime.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        runtimeDestroy.push_back(std::chrono::duration<double, std::milli>(Clock::now() - created).count());
+        start = Clock::now();
+        directDestroy.push_back(CreateDirectly(frame, children));
+        direct.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        ratios.push_back(runtime.back() / direct.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double bestRuntime = *std::min_element(runtime.begin(), runtime.end());
+    const double bestDirect = *std::min_element(direct.begin(), direct.end());
+
+    std::printf("window of 200 controls (67 labels, 67 text boxes, 66 buttons), %d rounds taking turns\n", kRounds);
     std::printf("(the form's frame was %s)\n", (frame.style & WS_VISIBLE) ? "shown" : "hidden");
-    std::printf("the same %zu windows and the frame created directly: %.2f ms on average, %.2f ms at best\n",
-                children.size(), directTotal / kRounds * 1000, directBest * 1000);
-    std::printf("the runtime costs %.2f times creating them directly, at best (goal 1.2)\n", best / directBest);
+    std::printf("runtime, create + destroy:                 %.2f ms at best\n", bestRuntime);
+    std::printf("  of which destroying:                     %.2f ms at best\n",
+                *std::min_element(runtimeDestroy.begin(), runtimeDestroy.end()));
+    std::printf("the same %zu windows and the frame directly: %.2f ms at best\n", children.size(), bestDirect);
+    std::printf("  of which destroying:                     %.2f ms at best\n",
+                *std::min_element(directDestroy.begin(), directDestroy.end()));
+    std::printf("the runtime costs %.2f times creating them directly: median of the rounds' ratios (best against best %.2f; goal 1.2)\n",
+                ratios[ratios.size() / 2], bestRuntime / bestDirect);
     OleUninitialize();
     return 0;
 }

@@ -16,45 +16,6 @@ using namespace quil::builder::testing;
 
 namespace {
 
-struct FoundWindow {
-    DWORD process;
-    HWND window = nullptr;
-};
-
-BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM l) {
-    auto* wanted = reinterpret_cast<FoundWindow*>(l);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != wanted->process || !IsWindowVisible(window)) return TRUE;
-    wanted->window = window;
-    return FALSE;
-}
-
-HWND MainWindowOf(DWORD process, DWORD timeout) {
-    const ULONGLONG until = GetTickCount64() + timeout;
-    FoundWindow found{process};
-    while (!found.window && GetTickCount64() < until) {
-        EnumWindows(&TakeVisibleWindowOf, reinterpret_cast<LPARAM>(&found));
-        if (!found.window) Sleep(100);
-    }
-    return found.window;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-void ClickAt(POINT point) {
-    SetCursorPos(point.x, point.y);
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
-}
-
 // Adds a button with a bound click to the project's main form and writes the handler.
 void AddButtonWithHandler(const std::filesystem::path& folder, const std::string& body) {
     corvane::FormDocument form;

@@ -1,5 +1,6 @@
 #include "BuilderTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -39,6 +40,20 @@ std::vector<std::wstring> SplitBars(const std::wstring& text) {
     return fields;
 }
 
+struct FoundWindow {
+    DWORD process;
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM l) {
+    auto* wanted = reinterpret_cast<FoundWindow*>(l);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != wanted->process || !IsWindowVisible(window)) return TRUE;
+    wanted->window = window;
+    return FALSE;
+}
+
 }  // namespace
 
 std::filesystem::path FreshFolder(const std::wstring& name) {
@@ -63,6 +78,77 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
 
+HWND MainWindowOf(DWORD process, DWORD timeout) {
+    const ULONGLONG until = GetTickCount64() + timeout;
+    FoundWindow found{process};
+    while (!found.window && GetTickCount64() < until) {
+        EnumWindows(&TakeVisibleWindowOf, reinterpret_cast<LPARAM>(&found));
+        if (!found.window) Sleep(100);
+    }
+    return found.window;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+void ClickAt(POINT point) {
+    SetCursorPos(point.x, point.y);
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+void ClickOn(HWND window) {
+    RECT place{};
+    GetWindowRect(window, &place);
+    ClickAt(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    bool shift = false;
+    for (WORD key : keys) {
+        if (key == VK_SHIFT) {
+            shift = true;
+        }
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        inputs.push_back(down);
+        if (key == VK_SHIFT) continue;
+        INPUT up = down;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    if (shift) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = VK_SHIFT;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void TypeText(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = c;
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(input);
+        input.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 void BuilderTest::SetUpTestSuite() {
     OleInitialize(nullptr);
     ASSERT_EQ(CallDllEntry("DllRegisterServer"), S_OK);
@@ -80,7 +166,8 @@ void BuilderTest::SetUp() {
     dispatch = builder.Get();
     documents = new FakeDocuments;
     project = new FakeProject;
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');  // a parameterised test's "Name/Param"
     folder = FreshFolder(std::wstring(test.begin(), test.end()));
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "FakeEnvironment.h"
@@ -21,6 +22,16 @@ std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 bool Contains(const std::string& text, const std::string& part);
 bool Contains(const std::wstring& text, const std::wstring& part);
+
+// A built program as the user meets it: its first visible top-level window (waiting up to
+// timeout ms), its texts, and real mouse and keyboard input.
+HWND MainWindowOf(DWORD process, DWORD timeout);
+std::wstring TextOf(HWND window);
+void ClickAt(POINT point);
+void ClickOn(HWND window);
+// Keys pressed and released in turn, with Shift held around the keys after a VK_SHIFT.
+void PressKeys(std::initializer_list<WORD> keys);
+void TypeText(const std::wstring& text);
 
 class BuilderTest : public ::testing::Test {
 protected:

@@ -88,42 +88,6 @@ constexpr char kChangeOneRecord[] =
     "    return people.Update() ? 0 : 4;\r\n"
     "}\r\n";
 
-struct FoundWindow {
-    DWORD process;
-    HWND window = nullptr;
-};
-
-BOOL CALLBACK TakeVisibleWindowOf(HWND window, LPARAM l) {
-    auto* wanted = reinterpret_cast<FoundWindow*>(l);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != wanted->process || !IsWindowVisible(window)) return TRUE;
-    wanted->window = window;
-    return FALSE;
-}
-
-void SendKey(WORD key, bool shift = false) {
-    INPUT inputs[4] = {};
-    UINT count = 0;
-    auto add = [&](WORD vk, DWORD flags) {
-        inputs[count].type = INPUT_KEYBOARD;
-        inputs[count].ki.wVk = vk;
-        inputs[count].ki.dwFlags = flags;
-        ++count;
-    };
-    if (shift) add(VK_SHIFT, 0);
-    add(key, 0);
-    add(key, KEYEVENTF_KEYUP);
-    if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
-    SendInput(count, inputs, sizeof(INPUT));
-    Sleep(100);  // another process reads the input; the result is waited for below
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
 
 }  // namespace
 
@@ -208,28 +172,22 @@ TEST_F(BuilderTest, AFormFromTheGridTemplatesBuildsRunsAndWritesAnEditedCell) {
     ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                folder.c_str(), &startup, &process));
     CloseHandle(process.hThread);
-    FoundWindow found{process.dwProcessId};
+    const HWND main = MainWindowOf(process.dwProcessId, 30000);
+    ASSERT_TRUE(main) << "the program shows no window";
     HWND grid = nullptr;
-    for (const ULONGLONG until = GetTickCount64() + 30000; !grid && GetTickCount64() < until; Sleep(100)) {
-        EnumWindows(&TakeVisibleWindowOf, reinterpret_cast<LPARAM>(&found));
-        if (found.window) grid = FindWindowExW(found.window, nullptr, L"QuilDataGrid", nullptr);
-    }
+    for (const ULONGLONG until = GetTickCount64() + 10000; !grid && GetTickCount64() < until; Sleep(100))
+        grid = FindWindowExW(main, nullptr, L"QuilDataGrid", nullptr);
     ASSERT_TRUE(grid) << "no grid in the program's window";
     HWND editor = nullptr;
-    // Into the grid: its first cell's text box takes the focus; Tab moves to the Name cell.
+    // A click on the first record's first cell: its text box comes up over it with the focus.
     for (int attempt = 0; attempt < 5 && !editor; ++attempt) {
-        SetForegroundWindow(found.window);
+        SetForegroundWindow(main);
         RECT place{};
         GetWindowRect(grid, &place);
-        SetCursorPos(place.left + 40, place.top + 34);  // the first record's first cell
-        INPUT clicks[2] = {};
-        for (INPUT& input : clicks) input.type = INPUT_MOUSE;
-        clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(2, clicks, sizeof(INPUT));
+        ClickAt(POINT{place.left + 40, place.top + 34});
         for (const ULONGLONG until = GetTickCount64() + 3000; !editor && GetTickCount64() < until; Sleep(50)) {
-            HWND shown = FindWindowExW(found.window, nullptr, L"Edit", nullptr);
-            while (shown && !IsWindowVisible(shown)) shown = FindWindowExW(found.window, shown, L"Edit", nullptr);
+            HWND shown = FindWindowExW(main, nullptr, L"Edit", nullptr);
+            while (shown && !IsWindowVisible(shown)) shown = FindWindowExW(main, shown, L"Edit", nullptr);
             editor = shown;
         }
     }
@@ -237,21 +195,19 @@ TEST_F(BuilderTest, AFormFromTheGridTemplatesBuildsRunsAndWritesAnEditedCell) {
     wchar_t text[64] = {};
     SendMessageW(editor, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));  // another process's control
     EXPECT_STREQ(text, L"1");  // Ada's ID
-    SendKey(VK_TAB);
-    for (char c : std::string("Zed")) {
-        const SHORT scan = VkKeyScanA(c);
-        SendKey(static_cast<WORD>(LOBYTE(scan)), (HIBYTE(scan) & 1) != 0);
-    }
-    SendKey(VK_DOWN);  // leaving the row writes it
+    PressKeys({VK_TAB});  // to the Name cell, its text selected
+    Sleep(200);
+    TypeText(L"Zed");
+    Sleep(200);
+    PressKeys({VK_DOWN});  // leaving the row writes it
     std::vector<std::string> names;
     for (const ULONGLONG until = GetTickCount64() + 10000; GetTickCount64() < until; Sleep(100)) {
         names = StoredNames(folder / L"Hello.sqlite");
         if (names.front() == "Zed") break;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Zed", "Brian"}));
-    EXPECT_EQ(ClassOf(grid), L"QuilDataGrid");
 
-    PostMessageW(found.window, WM_CLOSE, 0, 0);
+    PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hProcess);
 }

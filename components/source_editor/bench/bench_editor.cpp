@@ -1,5 +1,6 @@
 // The editor control against the system's EDIT and RichEdit controls on a generated C++
-// file of 100,000 lines (about 4 MB): load and first paint, a keystroke in the middle,
+// file of 100,000 lines (about 4 MB): load from disk and first paint (beside reading the
+// file's bytes), a keystroke in the middle,
 // scrolling to the end, and memory. RichEdit slows down far more than in proportion to
 // the text under Wine, so it gets a tenth of the file and its figure is marked so.
 // Needs a display.
@@ -7,6 +8,7 @@
 #include <psapi.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -96,6 +98,19 @@ double RepaintAlone(HWND editor) {
     return Milliseconds(start) / kKeys;
 }
 
+// The file's bytes into memory, nothing made of them.
+double ReadBytes(const std::wstring& path) {
+    const auto start = std::chrono::steady_clock::now();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    return Milliseconds(start);
+}
+
 }  // namespace
 
 int main() {
@@ -106,12 +121,42 @@ int main() {
     editor.Create(frame, RECT{0, 0, 880, 660});
     const size_t before = WorkingSet();
 
+    // From the file on disk, as a user opens it, beside reading the same file's bytes (the
+    // cache warm for both).
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"quillon_bench_editor.cpp";
+    {
+        const std::string bytes(source.begin(), source.end());
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    double readBytes = 1e30;
+    for (int round = 0; round < 5; ++round) readBytes = std::min(readBytes, ReadBytes(path));
+
+    // Where the load goes: decoding the bytes, and the text into an editor of its own.
+    double decode = 0, setText = 0;
+    {
+        const std::string bytes(source.begin(), source.end());
+        auto begin = std::chrono::steady_clock::now();
+        FileFormat format;
+        const std::wstring decoded = DecodeText(bytes, format);
+        decode = Milliseconds(begin);
+        TintpadWindow scratch;
+        scratch.Create(frame, RECT{0, 0, 880, 660});
+        begin = std::chrono::steady_clock::now();
+        scratch.SetText(decoded);
+        setText = Milliseconds(begin);
+    }
+
     auto start = std::chrono::steady_clock::now();
-    FileFormat format;
-    editor.SetText(DecodeText(std::string(source.begin(), source.end()), format));
+    editor.LoadFromFile(path);
     UpdateWindow(editor.hWnd());
     const double load = Milliseconds(start);
     const size_t after = WorkingSet();
+    DeleteFileW(path.c_str());
 
     editor.MoveToLine(50000);
     UpdateWindow(editor.hWnd());
@@ -138,7 +183,9 @@ int main() {
     const double rich = SystemControl(RICHEDIT_CLASSW, tenth, 0);
 
     std::printf("file: 100,000 lines, %.2f MB of text\n", megabytes);
-    std::printf("Tintpad load and first paint:   %9.1f ms\n", load);
+    std::printf("Tintpad load from disk and first paint: %.1f ms; reading the file's bytes %.1f ms: %.2f times (goal 5)\n",
+                load, readBytes, load / readBytes);
+    std::printf("  of it: decoding the bytes %.1f ms, the text into the editor %.1f ms\n", decode, setText);
     std::printf("EDIT load and first paint:      %9.1f ms\n", edit);
     std::printf("RichEdit, 10,000 lines only:    %9.1f ms\n", rich);
     std::printf("keystroke + repaint, line 50,000 of 100,000: %.3f ms; text repaint alone %.3f ms: %.2f times (goal 1.5)\n",

@@ -83,7 +83,12 @@ BOOL QuilControl::CreateControl(DWORD style, DWORD exStyle, const char* classNam
     DestroyControl();
     if (!parent_ || !parent_->m_hWnd) return FALSE;
     const bool show = (style & WS_VISIBLE) != 0;
-    style &= ~WS_VISIBLE;
+    // On a form that is not on the screen yet (every control its description makes) a
+    // visible window is created as such: nothing can be seen before its font is set, and a
+    // separate show costs as much as the creation's other calls together. On a shown form
+    // the window appears only once it has its font.
+    const bool showLater = show && IsWindowVisible(parent_->m_hWnd);
+    if (showLater) style &= ~WS_VISIBLE;
     RECT window = rect_;
     AdjustWindowRectEx(&window, style, FALSE, exStyle);
     // Child windows are placed by their client rectangle's corner less the frame.
@@ -95,10 +100,10 @@ BOOL QuilControl::CreateControl(DWORD style, DWORD exStyle, const char* classNam
     created_ = true;
     style_ = style | (show ? WS_VISIBLE : 0);
     exStyle_ = exStyle;
-    SetWindowLongPtrA(m_hWnd, GWLP_ID, controlId_);
+    // The identifier went in with the creation.
     SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    if (show) Show(TRUE);
-    if (HFONT font = FontHandle()) SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (HFONT font = FontHandle()) SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (showLater) Show(TRUE);
     if (reader) {
         const char* enabled = reader->GetTextPtr("Enabled");
         if (enabled && enabled[0] == '0') EnableWindow(m_hWnd, FALSE);
