@@ -88,7 +88,6 @@ constexpr char kChangeOneRecord[] =
     "    return people.Update() ? 0 : 4;\r\n"
     "}\r\n";
 
-
 }  // namespace
 
 TEST_F(BuilderTest, AProgramUsingTheDatabaseWrappersBuildsWithTheDefaultLibrariesAndChangesItsFile) {
