@@ -154,9 +154,8 @@ TEST_F(BuilderTest, AFormFromTheGridTemplatesBuildsRunsAndWritesAnEditedCell) {
     project->files.push_back({folder / L"CPeople.cpp", 1});
     project->files.push_back({folder / L"CPeople.h", 2});
     project->files.push_back({folder / L"CPeople.form", 3});
-    std::string main = ReadText(folder / L"main.cpp");
-    main = Replaced(main, {{"CMain", "CPeople"}, {"\"frmMain\"", "\"CPeople\""}});
-    WriteText(folder / L"main.cpp", main);
+    const std::string application = ReadText(folder / L"main.cpp");
+    WriteText(folder / L"main.cpp", Replaced(application, {{"CMain", "CPeople"}, {"\"frmMain\"", "\"CPeople\""}}));
     WritePeople(folder / L"Hello.sqlite");
 
     std::vector<std::wstring> build = BuildAndWait(L"", 0);
@@ -171,22 +170,22 @@ TEST_F(BuilderTest, AFormFromTheGridTemplatesBuildsRunsAndWritesAnEditedCell) {
     ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                folder.c_str(), &startup, &process));
     CloseHandle(process.hThread);
-    const HWND main = MainWindowOf(process.dwProcessId, 30000);
-    ASSERT_TRUE(main) << "the program shows no window";
+    const HWND window = MainWindowOf(process.dwProcessId, 30000);
+    ASSERT_TRUE(window) << "the program shows no window";
     HWND grid = nullptr;
     for (const ULONGLONG until = GetTickCount64() + 10000; !grid && GetTickCount64() < until; Sleep(100))
-        grid = FindWindowExW(main, nullptr, L"QuilDataGrid", nullptr);
+        grid = FindWindowExW(window, nullptr, L"QuilDataGrid", nullptr);
     ASSERT_TRUE(grid) << "no grid in the program's window";
     HWND editor = nullptr;
     // A click on the first record's first cell: its text box comes up over it with the focus.
     for (int attempt = 0; attempt < 5 && !editor; ++attempt) {
-        SetForegroundWindow(main);
+        SetForegroundWindow(window);
         RECT place{};
         GetWindowRect(grid, &place);
         ClickAt(POINT{place.left + 40, place.top + 34});
         for (const ULONGLONG until = GetTickCount64() + 3000; !editor && GetTickCount64() < until; Sleep(50)) {
-            HWND shown = FindWindowExW(main, nullptr, L"Edit", nullptr);
-            while (shown && !IsWindowVisible(shown)) shown = FindWindowExW(main, shown, L"Edit", nullptr);
+            HWND shown = FindWindowExW(window, nullptr, L"Edit", nullptr);
+            while (shown && !IsWindowVisible(shown)) shown = FindWindowExW(window, shown, L"Edit", nullptr);
             editor = shown;
         }
     }
@@ -206,7 +205,7 @@ TEST_F(BuilderTest, AFormFromTheGridTemplatesBuildsRunsAndWritesAnEditedCell) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Zed", "Brian"}));
 
-    PostMessageW(main, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hProcess);
 }
