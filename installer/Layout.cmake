@@ -1,10 +1,12 @@
 # Assembles the installed tree of Quillon from a build:
 #   cmake -DROOT=<tree> -DSOURCE=<source tree> -DQUILLON=... -DBUILDER=... -DTYPEFORGE=...
-#         -DTYPEFORGE_CLI=... -DKITPREP=... -DTABLEMAKER=... -DTABLEMAKER_DATA=... -DRUNTIME_LIB=... -DFORMTEXT_LIB=... -DQUICKHELP=...
+#         -DTYPEFORGE_CLI=... -DKITPREP=... -DTABLEMAKER=... -DTABLEMAKER_DATA=... -DRUNTIME_LIB=...
+#         -DFORMTEXT_LIB=... -DDATABASE_LIB=... -DQUICKHELP=...
 #         [-DSTRIP=...] [-DHELP_DIR=<built help files>] [-DHELP_MAP=<QuillonHelp.cfg>] -P Layout.cmake
 #
 #   Bin\        the programs and servers, QuilAdds.ini, TIPOFDAY.TXT, Tablemaker's template database
-#   Include\    the runtime's headers          Lib\      the runtime's libraries
+#   Include\    the runtime's headers          Lib\      the runtime's libraries (libquildb.a: the
+#                                              database wrappers with the database layer and SQLite)
 #   LibSrc\     the runtime's sources, with the GNUMakefile the wizard runs
 #   Help\       help files, the quick-help file Templates\Typeforge\  the wrapper templates
 #   Bin\Galery\iHelp\QuillonHelp.cfg  the environment's help map (its Location: ..\Help\QuillonHelp.chm)
@@ -13,7 +15,7 @@ file(MAKE_DIRECTORY ${ROOT}/Bin ${ROOT}/Lib ${ROOT}/Include ${ROOT}/LibSrc ${ROO
 file(COPY ${QUILLON} ${BUILDER} ${TYPEFORGE} ${TYPEFORGE_CLI} ${KITPREP} ${TABLEMAKER} ${TABLEMAKER_DATA}
           ${SOURCE}/environment/main/QuilAdds.ini ${SOURCE}/environment/main/TIPOFDAY.TXT
      DESTINATION ${ROOT}/Bin)
-file(COPY ${RUNTIME_LIB} ${FORMTEXT_LIB} DESTINATION ${ROOT}/Lib)
+file(COPY ${RUNTIME_LIB} ${FORMTEXT_LIB} ${DATABASE_LIB} DESTINATION ${ROOT}/Lib)
 file(COPY ${SOURCE}/runtime/include/quil DESTINATION ${ROOT}/Include)
 file(COPY ${SOURCE}/runtime/src/ DESTINATION ${ROOT}/LibSrc)
 file(COPY ${SOURCE}/installer/libsrc/GNUMakefile DESTINATION ${ROOT}/LibSrc)

@@ -50,6 +50,13 @@ CompilerConfig DefaultCompilerConfig(const ToolchainFacts& facts) {
     config.libraryDirs = facts.libraryDirs;
     config.libraries = {"quilrt", "quilformtext", "ole32",  "oleaut32", "uuid",   "gdi32",
                         "user32", "comctl32",     "comdlg32", "advapi32", "shell32"};
+    // The database wrappers before the runtime: a program that uses none of them pulls
+    // nothing out of the archive, and one that does finds the database layer and SQLite
+    // inside it and ODBC after the system's libraries.
+    if (facts.databaseLibrary) {
+        config.libraries.insert(config.libraries.begin(), "quildb");
+        config.libraries.push_back("odbc32");
+    }
     config.origin = "the default";
     return config;
 }

@@ -9,7 +9,7 @@
 //   Link=x86_64-w64-mingw32-g++-posix -static -mwindows $(Objects) $(ResourceObject) -o $(Program) $(LibraryDirs) $(Libraries)
 //   IncludeDirs=/opt/quillon/runtime/include      ; ";"-separated, as the tools see them
 //   LibraryDirs=/opt/quillon/lib
-//   Libraries=quilrt;quilformtext;ole32;oleaut32;uuid;gdi32;user32
+//   Libraries=quildb;quilrt;quilformtext;ole32;oleaut32;uuid;gdi32;user32;odbc32
 //   IncludeOption=-I$(Dir)   LibraryDirOption=-L$(Dir)   LibraryOption=-l$(Lib)
 //   ObjectExtension=.o       ResourceObjectExtension=.o
 //   Dependencies=gcc         ; gcc: read the -MMD files; none: any header change rebuilds all
@@ -58,6 +58,9 @@ struct ToolchainFacts {
     bool win64 = false;
     std::vector<std::string> includeDirs;  // the runtime's headers, as the tools see them
     std::vector<std::string> libraryDirs;  // the runtime's libraries
+    // Whether libquildb.a (the database wrappers with SQLite) lies beside the runtime's library:
+    // only then do the default libraries name it, so that a tree without it still links.
+    bool databaseLibrary = false;
 };
 
 // The mingw-w64 cross compiler of the program's own architecture under Wine; MinGW's g++

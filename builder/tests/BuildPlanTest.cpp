@@ -19,6 +19,7 @@ CompilerConfig Config() {
     facts.win64 = true;
     facts.includeDirs = {"/q/runtime/include"};
     facts.libraryDirs = {"/q/build/runtime"};
+    facts.databaseLibrary = true;
     return DefaultCompilerConfig(facts);
 }
 
@@ -116,8 +117,8 @@ TEST_F(BuildPlanTest, CommandsComeFromTheConfiguration) {
               "x86_64-w64-mingw32-windres -I/q/runtime/include -i 'obj/My Program.rc' -o 'obj/My Program_res.o'");
     EXPECT_EQ(plan.steps[2].command,
               "x86_64-w64-mingw32-g++-posix -static -mwindows 'obj/my dir_a b.o' 'obj/My Program_res.o' -o "
-              "'My Program.exe' -L/q/build/runtime -lquilrt -lquilformtext -lole32 -loleaut32 -luuid -lgdi32 -luser32 "
-              "-lcomctl32 -lcomdlg32 -ladvapi32 -lshell32");
+              "'My Program.exe' -L/q/build/runtime -lquildb -lquilrt -lquilformtext -lole32 -loleaut32 -luuid -lgdi32 "
+              "-luser32 -lcomctl32 -lcomdlg32 -ladvapi32 -lshell32 -lodbc32");
     EXPECT_EQ(plan.program, "My Program.exe");
 }
 

@@ -2,6 +2,8 @@
 // dependency files, error lines of gcc and MSVC, and form menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BuildConfig.h"
 #include "CommandForm.h"
 #include "CompilerOutput.h"
@@ -77,6 +79,14 @@ TEST(BuildConfig, DefaultsFollowTheMachineAndTheFileOverridesThem) {
     EXPECT_EQ(windows.host, ToolHost::Windows);
     EXPECT_EQ(windows.compile.substr(0, 4), "g++ ");
     EXPECT_EQ(windows.includeDirs, (std::vector<std::string>{"/r/include"}));
+    // The database wrappers' archive is named only where it lies beside the runtime's.
+    EXPECT_EQ(windows.libraries.front(), "quilrt");
+    EXPECT_EQ(std::count(windows.libraries.begin(), windows.libraries.end(), "odbc32"), 0);
+    facts.databaseLibrary = true;
+    const CompilerConfig withDatabase = DefaultCompilerConfig(facts);
+    EXPECT_EQ(withDatabase.libraries.front(), "quildb");
+    EXPECT_EQ(withDatabase.libraries[1], "quilrt");
+    EXPECT_EQ(withDatabase.libraries.back(), "odbc32");
 
     const CompilerConfig read = ReadCompilerConfig(
         IniText("[Compiler]\nHost=unix\nCompile=cl /c $(Source)\nIncludeDirs= a ; ;b\nLibraries=\n"

@@ -98,6 +98,7 @@ ToolchainFacts FindToolchain(HMODULE module) {
         const std::filesystem::path runtime = folder / L"runtime";
         if (!haveLibraries && IsFile(runtime / L"libquilrt.a")) {
             facts.libraryDirs.push_back(ToolPathOf(runtime, host));
+            facts.databaseLibrary = IsFile(runtime / L"libquildb.a");
             haveLibraries = true;
         }
         if (!haveHeaders && IsFile(runtime / L"include" / L"quil" / L"QuilWindow.h")) {
@@ -107,6 +108,7 @@ ToolchainFacts FindToolchain(HMODULE module) {
         // An installed tree: Bin beside Include and Lib.
         if (!haveLibraries && IsFile(folder / L"Lib" / L"libquilrt.a")) {
             facts.libraryDirs.push_back(ToolPathOf(folder / L"Lib", host));
+            facts.databaseLibrary = IsFile(folder / L"Lib" / L"libquildb.a");
             haveLibraries = true;
         }
         if (!haveHeaders && IsFile(folder / L"Include" / L"quil" / L"QuilWindow.h")) {

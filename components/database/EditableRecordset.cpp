@@ -34,6 +34,65 @@ bool IsSelectStatement(std::string_view source) {
     return std::isspace(after) || after == '*' || after == '[' || after == '"' || after == '(';
 }
 
+namespace {
+
+void SkipSpaces(std::string_view& text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+}
+
+bool TakeWord(std::string_view& text, std::string_view word) {
+    SkipSpaces(text);
+    if (text.size() < word.size() || !SameNameIgnoringCase(text.substr(0, word.size()), word)) return false;
+    const std::string_view rest = text.substr(word.size());
+    if (!rest.empty() && !std::isspace(static_cast<unsigned char>(rest.front())) && rest.front() != '[') return false;
+    text = rest;
+    return true;
+}
+
+// "[a name]" (without brackets inside) or a plain word of letters, digits and underscores.
+std::optional<std::string> TakeName(std::string_view& text) {
+    SkipSpaces(text);
+    if (!text.empty() && text.front() == '[') {
+        const std::size_t end = text.find(']');
+        if (end == std::string_view::npos || end == 1 || text.substr(1, end - 1).find('[') != std::string_view::npos)
+            return std::nullopt;
+        std::string name(text.substr(1, end - 1));
+        text.remove_prefix(end + 1);
+        return name;
+    }
+    std::size_t length = 0;
+    while (length < text.size() && (std::isalnum(static_cast<unsigned char>(text[length])) || text[length] == '_')) ++length;
+    if (length == 0) return std::nullopt;
+    std::string name(text.substr(0, length));
+    text.remove_prefix(length);
+    return name;
+}
+
+}  // namespace
+
+std::optional<FieldSelection> ParseFieldSelection(std::string_view source) {
+    std::string_view text = source;
+    if (!TakeWord(text, "select")) return std::nullopt;
+    FieldSelection selection;
+    for (;;) {
+        auto field = TakeName(text);
+        if (!field || SameNameIgnoringCase(*field, "from")) return std::nullopt;
+        selection.fields.push_back(std::move(*field));
+        SkipSpaces(text);
+        if (text.empty() || text.front() != ',') break;
+        text.remove_prefix(1);
+    }
+    if (!TakeWord(text, "from")) return std::nullopt;
+    auto table = TakeName(text);
+    if (!table) return std::nullopt;
+    SkipSpaces(text);
+    if (!text.empty() && text.front() == ';') text.remove_prefix(1);
+    SkipSpaces(text);
+    if (!text.empty()) return std::nullopt;
+    selection.table = std::move(*table);
+    return selection;
+}
+
 EditableRecordset::EditableRecordset(Database& database, Backend backend, std::string source)
     : database_(database), backend_(backend), source_(std::move(source)) {}
 
@@ -48,18 +107,35 @@ void EditableRecordset::Open() {
     currentDeleted_ = false;
 
     RecordTable read;
-    if (IsSelectStatement(source_)) {
+    const std::optional<FieldSelection> selection = ParseFieldSelection(source_);
+    if (IsSelectStatement(source_) && !selection) {
         auto reader = database_.Select(source_);
         read = Database::ReadAll(*reader);
         fields_ = read.columns;
     } else {
+        const std::string name = selection ? selection->table : source_;
         fields_.clear();
-        const auto infos = database_.Fields(source_);
-        for (const auto& info : infos) {
-            if (info.primaryKey) keys_.push_back(fields_.size());
-            fields_.push_back(info.name);
+        const auto infos = database_.Fields(name);
+        bool keyLeftOut = false;
+        if (!selection) {
+            for (const auto& info : infos) {
+                if (info.primaryKey) keys_.push_back(fields_.size());
+                fields_.push_back(info.name);
+            }
+        } else {
+            for (const auto& wanted : selection->fields) {
+                const auto info = std::find_if(infos.begin(), infos.end(),
+                                               [&](const FieldInfo& field) { return SameNameIgnoringCase(field.name, wanted); });
+                if (info == infos.end()) throw DatabaseError("'" + name + "' has no field '" + wanted + "'.");
+                if (info->primaryKey) keys_.push_back(fields_.size());
+                fields_.push_back(info->name);
+            }
+            // A key the statement does not pick can not name its records.
+            const auto keyParts = std::count_if(infos.begin(), infos.end(), [](const FieldInfo& field) { return field.primaryKey; });
+            keyLeftOut = keyParts != static_cast<std::ptrdiff_t>(keys_.size());
+            if (keyLeftOut) keys_.clear();
         }
-        if (!IsView(database_, source_)) table_ = source_;
+        if (!IsView(database_, name)) table_ = name;
         byRowid_ = !table_.empty() && keys_.empty() && backend_ == Backend::Sqlite;
         if (byRowid_) {
             std::string sql = "SELECT " + database_.QuoteIdentifier(kRowid);
@@ -72,7 +148,7 @@ void EditableRecordset::Open() {
                 row.erase(row.begin());
             }
         } else {
-            read = database_.ReadRecords(source_, fields_);
+            read = database_.ReadRecords(name, fields_);
         }
     }
     rows_ = std::move(read.rows);
@@ -114,6 +190,19 @@ void EditableRecordset::MoveLast() {
     CancelUpdate();
     currentDeleted_ = false;
     position_ = static_cast<std::int64_t>(rows_.size()) - 1;
+}
+
+std::int64_t EditableRecordset::AbsolutePosition() const { return HasCurrent() ? position_ : -1; }
+
+void EditableRecordset::MoveTo(std::size_t index) {
+    CancelUpdate();
+    currentDeleted_ = false;
+    position_ = static_cast<std::int64_t>(std::min(index, rows_.size()));
+}
+
+Value EditableRecordset::ValueAt(std::size_t record, std::size_t field) const {
+    if (record >= rows_.size() || field >= fields_.size()) return Null{};
+    return rows_[record][field];
 }
 
 void EditableRecordset::AddNew() {

@@ -3,7 +3,7 @@
 // what is written goes to the database at once and into the set as the database stored it.
 //
 // A record is found again for Update and Delete by its primary key; a SQLite table without
-// one by its rowid; any other table without a key by every value it was read with, and the
+// one (or whose key the statement does not pick) by its rowid; any other table without a key by every value it was read with, and the
 // change is refused when those values do not name exactly one record.
 #pragma once
 
@@ -21,7 +21,8 @@ enum class EditMode { None, Editing, Adding };
 
 class EditableRecordset {
 public:
-    // source: a table or view name, or a statement that begins with SELECT (read only).
+    // source: a table or view name, or a statement that begins with SELECT (read only unless
+// it only picks fields of one table: ParseFieldSelection).
     EditableRecordset(Database& database, Backend backend, std::string source);
 
     // Reads the records; DatabaseError when the source can not be read.
@@ -39,6 +40,10 @@ public:
     void MovePrevious();
     void MoveNext();
     void MoveLast();
+    // The current record's place, 0 for the first; -1 before the first, after the last and
+    // after Delete. MoveTo(RecordCount()) goes after the last.
+    std::int64_t AbsolutePosition() const;
+    void MoveTo(std::size_t index);
 
     EditMode GetEditMode() const { return mode_; }
     // A new record in the edit buffer; fields not set get the table's defaults.
@@ -56,6 +61,9 @@ public:
     // The field of the record being edited, else of the current record; Null without one.
     // Names are matched ignoring ASCII case. Unknown name: DatabaseError.
     Value Get(std::string_view field) const;
+    // A field of any record as read (not the edit buffer), without moving: what a grid shows
+    // of the rows in view. Null past the last record or field.
+    Value ValueAt(std::size_t record, std::size_t field) const;
     // Into the edit buffer; DatabaseError when not editing.
     void Set(std::string_view field, Value value);
 
@@ -87,5 +95,14 @@ private:
 
 // Whether a record source is a statement rather than a table or view name.
 bool IsSelectStatement(std::string_view source);
+
+// A statement that only picks fields of one table, as a grid form of some fields reads it:
+// "Select [Name],[Visits] from [Customers]" (names in brackets, or plain words). Its
+// records are the table's, so they can be changed; any other statement is read only.
+struct FieldSelection {
+    std::string table;
+    std::vector<std::string> fields;
+};
+std::optional<FieldSelection> ParseFieldSelection(std::string_view source);
 
 }  // namespace quil::database

@@ -21,7 +21,7 @@ run "$installer" /S /CurrentUser '/D=C:\Quillon'
 installed=$(now)
 for file in Bin/Quillon.exe Bin/Kitprep.exe Bin/QuilBuilder.dll Bin/Typeforge.dll Bin/typeforge.exe Bin/QuilAdds.ini \
             Bin/Tablemaker.exe Bin/TablemakerData.sqlite \
-            Lib/libquilrt.a Lib/libquilformtext.a Include/quil/QuilWindow.h LibSrc/GNUMakefile LibSrc/QuilString.cpp \
+            Lib/libquilrt.a Lib/libquilformtext.a Lib/libquildb.a Include/quil/QuilWindow.h LibSrc/GNUMakefile LibSrc/QuilString.cpp \
             Templates/Typeforge/QuilWrappers.xsl Help/Quillon.qhf Uninstall.exe; do
     [ -f "$root/$file" ] || fail "$file was not installed"
 done

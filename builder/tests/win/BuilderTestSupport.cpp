@@ -89,8 +89,11 @@ HWND MainWindowOf(DWORD process, DWORD timeout) {
 }
 
 std::wstring TextOf(HWND window) {
+    // By message: for a control of another process GetWindowText gives only its title, not
+    // the text an edit control holds.
     wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
     return text;
 }
 

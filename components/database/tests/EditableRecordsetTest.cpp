@@ -67,6 +67,74 @@ TEST_P(EditableRecordsetTest, MovesThroughTheRecordsAndStopsAtBothEnds) {
     EXPECT_THROW(records.Get("No Such Field"), DatabaseError);
 }
 
+TEST_P(EditableRecordsetTest, MovesToARecordByItsPlaceAndReadsOthersWithoutMoving) {
+    auto records = Open("Customers");
+    EXPECT_EQ(records.AbsolutePosition(), 0);
+    records.MoveTo(1);
+    EXPECT_EQ(records.AbsolutePosition(), 1);
+    EXPECT_EQ(ToText(records.Get("Name")), "Brian");
+    ASSERT_TRUE(records.Edit());
+    records.Set("Name", std::string("Bert"));
+    // Reading another record leaves the edit alone; it shows what was read.
+    EXPECT_EQ(ToText(records.ValueAt(0, 1)), "Ada");
+    EXPECT_EQ(ToText(records.ValueAt(1, 1)), "Brian");
+    EXPECT_TRUE(IsNull(records.ValueAt(2, 1)));
+    EXPECT_TRUE(IsNull(records.ValueAt(0, 99)));
+    EXPECT_EQ(records.GetEditMode(), EditMode::Editing);
+    records.MoveTo(5);
+    EXPECT_EQ(records.GetEditMode(), EditMode::None);  // moving leaves the edit
+    EXPECT_TRUE(records.IsEOF());
+    EXPECT_EQ(records.AbsolutePosition(), -1);
+}
+
+TEST_P(EditableRecordsetTest, AStatementPickingFieldsOfOneTableChangesThatTable) {
+    auto records = Open("Select [Name],[Visits] from [Customers]");
+    EXPECT_FALSE(records.IsReadOnly());
+    EXPECT_EQ(records.FieldNames(), (std::vector<std::string>{"Name", "Visits"}));
+    records.MoveNext();
+    ASSERT_TRUE(records.Edit());
+    records.Set("Visits", std::int64_t{7});
+    records.Update();
+    records.AddNew();
+    records.Set("Name", std::string("Cleo"));
+    records.Update();
+    EXPECT_EQ(ToText(records.Get("Name")), "Cleo");
+    EXPECT_EQ(records.RecordCount(), 3u);
+
+    auto table = Open("Customers");
+    table.MoveNext();
+    EXPECT_EQ(ToText(table.Get("Name")), "Brian");
+    EXPECT_EQ(table.Get("Visits"), Value{std::int64_t{7}});
+    table.MoveNext();
+    EXPECT_EQ(ToText(table.Get("Name")), "Cleo");
+    EXPECT_THROW(Open("Select [Name],[Nothing] from [Customers]"), DatabaseError);
+}
+
+TEST(FieldSelection, OnlyAStatementPickingFieldsOfOneTableIsOne) {
+    struct Case {
+        const char* source;
+        std::optional<FieldSelection> expected;
+    };
+    const Case cases[] = {
+        {"Select [Name],[Visits] from [Customers]", FieldSelection{"Customers", {"Name", "Visits"}}},
+        {"SELECT [Order Date], Price\r\nFROM Orders;", FieldSelection{"Orders", {"Order Date", "Price"}}},
+        {"select [Unit [Price] from [Order [Details]", std::nullopt},
+        {"Select * from Customers", std::nullopt},
+        {"Select [a] from [b] where [a] = 1", std::nullopt},
+        {"Select [a] from [t1], [t2]", std::nullopt},
+        {"Select count([a]) from [b]", std::nullopt},
+        {"Selected [a] from [b]", std::nullopt},
+        {"Customers", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseFieldSelection(c.source);
+        ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << c.source;
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->table, c.expected->table) << c.source;
+        EXPECT_EQ(parsed->fields, c.expected->fields) << c.source;
+    }
+}
+
 TEST_P(EditableRecordsetTest, AnEmptySetIsAtBothEnds) {
     auto records = Open("Log");
     EXPECT_TRUE(records.IsBOF());

@@ -2,6 +2,7 @@
 // ones (QuilDao.h) under ADO's names. Link quildb beside quilrt.
 #pragma once
 
+#include "quil/QuilRecordGrid.h"
 #include "quil/QuilRecordsetBase.h"
 
 class QuilWindow;
@@ -52,3 +53,12 @@ void QuilADOLoadPicture(QuilADORecordset* records, const char* field, QuilImage&
 void QuilADOSavePicture(QuilADORecordset* records, const char* field, QuilImage& image);
 // Marks the form's control with the focus as changed: its m_tag[0] leaves TAG_CLEAR.
 void QuilADOMarkChanged(QuilWindow* form);
+
+// The data grid of a generated grid form (see QuilRecordGrid.h): created over the form's
+// client area showing the records, it belongs to the form's window, which deletes it.
+class QuilADOGrid : public QuilRecordGrid {
+    friend QuilADOGrid* QuilADOCreateGrid(QuilWindow* window, QuilADORecordset& records);
+    QuilADOGrid(QuilWindow* form, QuilADORecordset& records) : QuilRecordGrid(form, records) {}
+};
+// Null when the form has no window yet.
+QuilADOGrid* QuilADOCreateGrid(QuilWindow* window, QuilADORecordset& records);

@@ -3,6 +3,7 @@
 // Link quildb beside quilrt.
 #pragma once
 
+#include "quil/QuilRecordGrid.h"
 #include "quil/QuilRecordsetBase.h"
 
 class QuilWindow;
@@ -55,3 +56,12 @@ void QuilDaoLoadPicture(QuilDaoRecordset* records, const char* field, QuilImage&
 void QuilDaoSavePicture(QuilDaoRecordset* records, const char* field, QuilImage& image);
 // Marks the form's control with the focus as changed: its m_tag[0] leaves TAG_CLEAR.
 void QuilDaoMarkChanged(QuilWindow* form);
+
+// The data grid of a generated grid form (see QuilRecordGrid.h): created over the form's
+// client area showing the records, it belongs to the form's window, which deletes it.
+class QuilDaoGrid : public QuilRecordGrid {
+    friend QuilDaoGrid* QuilDaoCreateGrid(QuilWindow* window, QuilDaoRecordset& records);
+    QuilDaoGrid(QuilWindow* form, QuilDaoRecordset& records) : QuilRecordGrid(form, records) {}
+};
+// Null when the form has no window yet.
+QuilDaoGrid* QuilDaoCreateGrid(QuilWindow* window, QuilDaoRecordset& records);

@@ -72,6 +72,18 @@ public:
     void MoveNext();
     void MoveLast();
     long GetRecordCount();
+    // The place of the current record (DAO's AbsolutePosition): 0 for the first, -1 without
+    // a current record. Setting it leaves an edit not yet written, as every move does.
+    long GetAbsolutePosition();
+    void SetAbsolutePosition(long position);
+    // The fields in the order the source gives them.
+    int GetFieldCount();
+    QuilString GetFieldName(int index);
+    // A field of any record as read, as text, without moving: what a grid shows of the
+    // records in view.
+    QuilString GetFieldText(long record, int field);
+    // FALSE for a view or a statement, and when the records can not be read.
+    BOOL IsUpdatable();
     void AddNew();
     // Writes the changed fields; FALSE (told to the user) when the database refuses them,
     // and then the record stays as the database holds it.
@@ -102,6 +114,7 @@ protected:
 
 private:
     friend struct QuilRecordBinding;
+    friend class QuilGridRecords;
     quil::database::EditableRecordset* Records();
     void Report(const char* what);
 

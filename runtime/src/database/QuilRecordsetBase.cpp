@@ -93,6 +93,38 @@ long QuilRecordsetBase::GetRecordCount() {
     return records ? static_cast<long>(records->RecordCount()) : 0;
 }
 
+long QuilRecordsetBase::GetAbsolutePosition() {
+    auto* records = Records();
+    return records ? static_cast<long>(records->AbsolutePosition()) : -1;
+}
+
+void QuilRecordsetBase::SetAbsolutePosition(long position) {
+    if (auto* records = Records()) records->MoveTo(position < 0 ? records->RecordCount() : static_cast<std::size_t>(position));
+}
+
+int QuilRecordsetBase::GetFieldCount() {
+    auto* records = Records();
+    return records ? static_cast<int>(records->FieldNames().size()) : 0;
+}
+
+QuilString QuilRecordsetBase::GetFieldName(int index) {
+    auto* records = Records();
+    if (!records || index < 0 || static_cast<std::size_t>(index) >= records->FieldNames().size()) return QuilString();
+    return QuilString(quil::runtime::Utf8ToCodePage(records->FieldNames()[static_cast<std::size_t>(index)]).c_str());
+}
+
+QuilString QuilRecordsetBase::GetFieldText(long record, int field) {
+    auto* records = Records();
+    if (!records || record < 0 || field < 0) return QuilString();
+    const Value value = records->ValueAt(static_cast<std::size_t>(record), static_cast<std::size_t>(field));
+    return QuilString(quil::runtime::Utf8ToCodePage(quil::database::ToText(value)).c_str());
+}
+
+BOOL QuilRecordsetBase::IsUpdatable() {
+    auto* records = Records();
+    return records && !records->IsReadOnly();
+}
+
 void QuilRecordsetBase::AddNew() {
     auto* records = Records();
     if (!records) return;
