@@ -111,7 +111,13 @@ protected:
         RunWizard(database, documentsObject.Get(), projectObject.Get());
         for (const wchar_t* name : {L"CCustomers.form", L"CCustomers.dtx", L"CCustomers.h", L"CCustomers.cpp"})
             EXPECT_TRUE(std::filesystem::exists(folder / name)) << std::filesystem::path(name).string();
-        EXPECT_EQ(project->files.size(), 6u) << "main.cpp, frmMain's three files and the form's three";
+        // The form, its class's header and implementation are in the project; the blob file goes with the form.
+        for (const auto& [name, kind] : {std::pair{L"CCustomers.form", 3L}, {L"CCustomers.h", 2L}, {L"CCustomers.cpp", 1L}}) {
+            const bool listed = std::any_of(project->files.begin(), project->files.end(), [&](const auto& file) {
+                return file.path == folder / name && file.kind == kind;
+            });
+            EXPECT_TRUE(listed) << std::filesystem::path(name).string();
+        }
         // The user's own edit: the program opens with the database form.
         std::string mainSource = ReadText(folder / L"main.cpp");
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"CMain", "CCustomers"}, {"frmMain", "CCustomers"}}) {
