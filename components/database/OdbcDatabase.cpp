@@ -426,12 +426,7 @@ private:
 std::string ConnectionString(const std::string& target) {
     if (target.find('=') != std::string::npos) return target;
     if (target.find_first_of(";{}") == std::string::npos) return "DSN=" + target;
-    std::string braced = "DSN={";
-    for (char c : target) {
-        braced += c;
-        if (c == '}') braced += '}';
-    }
-    return braced + "}";
+    return "DSN=" + OdbcBracedValue(target);
 }
 
 }  // namespace

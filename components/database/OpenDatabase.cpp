@@ -11,6 +11,15 @@ std::unique_ptr<Database> OpenDatabase(Backend backend, const std::string& targe
     throw DatabaseError("Unknown database back end.");
 }
 
+std::string OdbcBracedValue(const std::string& value) {
+    std::string braced = "{";
+    for (char c : value) {
+        braced += c;
+        if (c == '}') braced += '}';
+    }
+    return braced + "}";
+}
+
 std::unique_ptr<Database> OpenDaoDatabase(const std::string& path, OpenMode) {
     // Jet databases are reached through ODBC (the Access driver) until a DAO back end is
     // written; where Jet is missing that is all there is to say.

@@ -26,6 +26,10 @@ std::unique_ptr<Database> OpenSqliteDatabase(const std::string& path, OpenMode m
 std::unique_ptr<Database> OpenOdbcDatabase(const std::string& connection, OpenMode mode);
 std::unique_ptr<Database> OpenDaoDatabase(const std::string& path, OpenMode mode);
 
+// A value for an ODBC connection string: braced, with "}" doubled, so that one holding ";"
+// or "=" stays one value.
+std::string OdbcBracedValue(const std::string& value);
+
 // Whether this build carries the ODBC back end.
 bool OdbcAvailable();
 // Whether the Jet engine ("DAO.DBEngine.35") is registered on this computer.

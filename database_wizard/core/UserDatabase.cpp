@@ -23,17 +23,6 @@ bool IsAccessFile(const std::string& path) {
     return endsWith(".mdb") || endsWith(".accdb");
 }
 
-// A value in a connection string is braced, with "}" doubled, so that a path holding ";" or
-// "=" stays one value.
-std::string BracedValue(const std::string& value) {
-    std::string braced = "{";
-    for (char c : value) {
-        braced += c;
-        if (c == '}') braced += '}';
-    }
-    return braced + "}";
-}
-
 }  // namespace
 
 bool IsOdbcSource(const std::string& source) {
@@ -48,7 +37,7 @@ std::unique_ptr<database::Database> OpenUserDatabase(const std::string& source) 
     // Access files go through the system's Access driver, which reads every Jet version.
     if (IsAccessFile(source)) {
         return database::OpenDatabase(
-            Backend::Odbc, "Driver={Microsoft Access Driver (*.mdb, *.accdb)};Dbq=" + BracedValue(source) + ";",
+            Backend::Odbc, "Driver={Microsoft Access Driver (*.mdb, *.accdb)};Dbq=" + database::OdbcBracedValue(source) + ";",
             OpenMode::ReadOnly);
     }
     return database::OpenDatabase(Backend::Sqlite, source, OpenMode::ReadOnly);
