@@ -22,6 +22,7 @@ class clsDocuments;
 class clsProject;
 class frmProjectEx;
 class frmOutput;
+class frmFindInFiles;
 class clsForms;
 class clsToolbox;
 class frmDocForm;
@@ -106,6 +107,7 @@ public:
     // The Help menu, the explorer's help links and the forms' control help (after the
     // explorer and the forms registry).
     void WireHelp();
+    void WireFindInFiles();
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
 
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<clsProject> project_;
     std::unique_ptr<frmProjectEx> explorer_;
     std::unique_ptr<frmOutput> output_;
+    std::unique_ptr<frmFindInFiles> findInFiles_;
     std::unique_ptr<frmObjectExplorer> viewer_;
     std::unique_ptr<clsToolbox> toolbox_;
     std::unique_ptr<clsForms> forms_;
