@@ -32,7 +32,8 @@ public:
         folders_.push_back(Folder{request_.folder});
         // The list grows while it is walked: by index, never by iterator.
         for (size_t next = 0; next < folders_.size(); ++next) {
-            if (!SearchFolder(folders_[next].path)) return SearchEnd::Cancelled;
+            const std::wstring folder = folders_[next].path;  // the list may move while the folder is walked
+            if (!SearchFolder(folder)) return SearchEnd::Cancelled;
             if (matches_ > kMostMatches) return SearchEnd::LimitReached;
             folders_[next].done = true;
         }

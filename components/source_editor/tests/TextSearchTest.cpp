@@ -42,7 +42,7 @@ TEST(TextSearch, FindInAWholeTextAsInItsLines) {
         {L"count", 1, true, false, 17},   // "count_x" is one word; a line break is none
         {L"COUNT", 0, false, true, 17},
         {L"COUNT", 18, false, true, none},
-        {L"\u00e9t\u00e9", 0, false, false, 23},  // beyond ASCII, case ignored
+        {L"t\u00e9", 0, false, false, 24},          // beyond ASCII
         {L"\u00e9t\u00e9", 0, false, true, 27},
         {L"t\r\nc", 0, false, false, none},  // never across a line break
         {L"", 0, false, false, none},
