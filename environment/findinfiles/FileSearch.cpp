@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
+#include "ByteScreen.h"
 #include "FoundLines.h"
 #include "NamePatterns.h"
 #include "TextFile.h"
@@ -17,6 +20,34 @@ struct FindCloser {
     }
 };
 using FindHandle = std::unique_ptr<void, FindCloser>;
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using FileHandle = std::unique_ptr<void, HandleCloser>;
+
+// The whole file into bytes (kept from file to file, so a search does not ask the system
+// for fresh memory for every file); false when it cannot be read or is larger than the
+// editor opens.
+bool ReadBytes(const std::wstring& path, std::string& bytes) {
+    HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return false;
+    FileHandle file(opened);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > tintpad::kLargestFile) return false;
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 16u * 1024 * 1024));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) return false;
+        if (!got) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
+}
 
 struct Folder {
     std::wstring path;
@@ -63,10 +94,12 @@ private:
 
     bool SearchFile(const std::wstring& path) {
         if (progress_.searching) progress_.searching(path);
-        std::wstring text, error;
-        tintpad::FileFormat format;
         // A file that cannot be read, or holds binary data, has nothing to show: the search goes on.
-        if (!tintpad::LoadTextFile(path, text, format, error) || format.binary) return true;
+        if (!ReadBytes(path, bytes_)) return true;
+        if (!BytesMayHold(bytes_, request_.what, request_.options.matchCase)) return true;
+        tintpad::FileFormat format;
+        const std::wstring text = tintpad::DecodeText(bytes_, format);
+        if (format.binary) return true;
         bool cancelled = false;
         ForEachFoundLine(text, request_.what, request_.options, [&](int line, std::wstring_view lineText) {
             ++matches_;
@@ -81,6 +114,7 @@ private:
     const std::atomic<bool>& cancel_;
     const SearchProgress& progress_;
     std::vector<Folder> folders_;
+    std::string bytes_;
     int matches_ = 0;
 };
 
