@@ -74,6 +74,7 @@ public:
 private:
     // False when cancelled.
     bool SearchFolder(const std::wstring& folder) {
+        std::vector<std::wstring> files;
         WIN32_FIND_DATAW entry{};
         FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                          nullptr, FIND_FIRST_EX_LARGE_FETCH));
@@ -86,9 +87,14 @@ private:
                 if (request_.subfolders && !name.empty() && name[0] != L'.')
                     folders_.push_back(Folder{folder + name + L"\\"});
             } else if (MatchesAnyPattern(name, request_.patterns)) {
-                if (!SearchFile(folder + name)) return false;
+                files.push_back(folder + name);
             }
         } while (FindNextFileW(find.get(), &entry));
+        // The files are read once the folder's listing is closed: under Wine, opening files
+        // while it is open took twice as long.
+        find.reset();
+        for (const std::wstring& file : files)
+            if (cancel_ || !SearchFile(file)) return false;
         return true;
     }
 
