@@ -33,12 +33,17 @@ TEST_F(Documents, ADoubleClickOnAFoundLineOpensItsFileAtThatLine) {
 
     RECT item{};
     ASSERT_TRUE(ListView_GetItemRect(output.List(), 0, &item, LVIR_LABEL));
-    const int x = (item.left + item.right) / 2, y = (item.top + item.bottom) / 2;
+    const int x = item.left + 20, y = (item.top + item.bottom) / 2;
     real_input::Click(output.List(), x, y);
     real_input::Click(output.List(), x, y);
-    real_input::Pump();
 
-    frmDocument* document = documents->FindDocument(path);
+    // The document moves its cursor once it is shown (on its own timer): messages run until then.
+    frmDocument* document = nullptr;
+    for (int round = 0; round < 100; ++round) {
+        real_input::Pump(1);
+        document = documents->FindDocument(path);
+        if (document && document->tBox().LineNum() == 4) break;
+    }
     ASSERT_TRUE(document);
     EXPECT_EQ(document->tBox().LineNum(), 4);
     documents->UnloadAll();
