@@ -95,6 +95,7 @@ public:
     clsToolbox* Toolbox() { return toolbox_.get(); }
     frmOutput* OutputWindow() { return output_.get(); }
     frmObjectExplorer* ObjectViewer() { return viewer_.get(); }
+    frmFindInFiles* FindInFiles() { return findInFiles_.get(); }
     // The object viewer (after the output window, which tells what it generated).
     void CreateObjectViewer();
     void DestroyObjectViewer();
