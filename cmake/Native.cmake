@@ -55,7 +55,7 @@ target_include_directories(quilformtext PUBLIC runtime/include)
 # The data grid's rows and columns, apart from its window.
 quil_add_portable_test(grid_model_tests SOURCES runtime/tests/GridModelTest.cpp runtime/src/database/GridModel.cpp)
 target_include_directories(grid_model_tests PRIVATE runtime/src/database)
-foreach(dir IN ITEMS components/source_editor components/class_tree components/quick_help components/form_model components/database database_wizard builder typelib_importer config_tool help)
+foreach(dir IN ITEMS components/source_editor environment/findinfiles components/class_tree components/quick_help components/form_model components/database database_wizard builder typelib_importer config_tool help)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt AND NOT dir IN_LIST QUIL_SKIP_COMPONENTS)
         add_subdirectory(${dir})
     endif()

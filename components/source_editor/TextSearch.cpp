@@ -37,7 +37,29 @@ std::vector<int> MatchesIn(std::wstring_view line, const std::wstring& what, con
     return found;
 }
 
+// Where a match can begin, decided without the library's case mapping for ASCII (most
+// characters of a source file): without the case, the character lowered must be the
+// first one of what lowered, as the full comparison would find.
+bool MayStartMatch(wchar_t c, wchar_t exact, wchar_t lowered, bool matchCase) {
+    if (matchCase) return c == exact;
+    if (c < 0x80) return (c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c) == lowered;
+    return true;
+}
+
 }  // namespace
+
+size_t FindInText(std::wstring_view text, size_t from, const std::wstring& what, const FindOptions& options) {
+    if (what.empty() || what.find_first_of(L"\r\n") != std::wstring::npos || text.size() < what.size())
+        return std::wstring_view::npos;
+    const wchar_t first = what[0];
+    const auto lowered = static_cast<wchar_t>(std::towlower(first));
+    const size_t last = text.size() - what.size();
+    for (size_t at = from; at <= last; ++at) {
+        if (!MayStartMatch(text[at], first, lowered, options.matchCase)) continue;
+        if (MatchAt(text, at, what, options)) return at;
+    }
+    return std::wstring_view::npos;
+}
 
 bool FindNext(const TextBuffer& text, const std::wstring& what, Position from, const FindOptions& options,
               Position* start, Position* end) {

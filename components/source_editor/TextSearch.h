@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "TextBuffer.h"
 
@@ -17,6 +18,11 @@ struct FindOptions {
 // text once. False when there is none.
 bool FindNext(const TextBuffer& text, const std::wstring& what, Position from, const FindOptions& options,
               Position* start, Position* end);
+
+// The first match at or after from in a whole text (read as the editor reads it: no match
+// spans a line break, and a line break is no word character), or npos. Searching files,
+// this saves splitting a text into lines that hold no match.
+size_t FindInText(std::wstring_view text, size_t from, const std::wstring& what, const FindOptions& options);
 
 // Replaces every match (within from..to when limited) as one undo step; returns the count.
 int ReplaceAll(TextBuffer& text, const std::wstring& what, const std::wstring& replacement, const FindOptions& options,

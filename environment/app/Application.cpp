@@ -158,6 +158,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             output_->onShown = [this](bool shown) { main_->Menus().SetChecked(L"mnuViewOutput", shown); };
             main_->Commands().Register(L"mnuViewOutput", [this](int) { documents_->ToggleOutputWindow(); });
             created.push_back(L"frmOutput");
+            WireFindInFiles();
         },
         [&] {
             CreateObjectViewer();

@@ -22,6 +22,7 @@ class clsDocuments;
 class clsProject;
 class frmProjectEx;
 class frmOutput;
+class frmFindInFiles;
 class clsForms;
 class clsToolbox;
 class frmDocForm;
@@ -94,6 +95,7 @@ public:
     clsToolbox* Toolbox() { return toolbox_.get(); }
     frmOutput* OutputWindow() { return output_.get(); }
     frmObjectExplorer* ObjectViewer() { return viewer_.get(); }
+    frmFindInFiles* FindInFiles() { return findInFiles_.get(); }
     // The object viewer (after the output window, which tells what it generated).
     void CreateObjectViewer();
     void DestroyObjectViewer();
@@ -106,6 +108,7 @@ public:
     // The Help menu, the explorer's help links and the forms' control help (after the
     // explorer and the forms registry).
     void WireHelp();
+    void WireFindInFiles();
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
 
@@ -155,6 +158,7 @@ private:
     std::unique_ptr<clsProject> project_;
     std::unique_ptr<frmProjectEx> explorer_;
     std::unique_ptr<frmOutput> output_;
+    std::unique_ptr<frmFindInFiles> findInFiles_;
     std::unique_ptr<frmObjectExplorer> viewer_;
     std::unique_ptr<clsToolbox> toolbox_;
     std::unique_ptr<clsForms> forms_;

@@ -10,6 +10,7 @@
 #include "project/frmAddIns.h"
 #include "project/clsProject.h"
 #include "docking/frmOutput.h"
+#include "findinfiles/frmFindInFiles.h"
 #include "designer/clsForms.h"
 #include "designer/clsToolbox.h"
 #include "properties/EnvironmentPropertiesHost.h"

@@ -144,8 +144,8 @@ bool ColorDialog(COLORREF& color, HWND focusBack) {
     return chosen;
 }
 
-std::wstring GetFolder(const std::wstring& start, HWND focusBack) {
-    const std::wstring chosen = CurrentPrompter().FolderDialog(g_owner, start);
+std::wstring GetFolder(const std::wstring& start, HWND focusBack, const std::wstring& title) {
+    const std::wstring chosen = CurrentPrompter().FolderDialog(g_owner, start, title);
     FocusBack(focusBack);
     return chosen;
 }

@@ -25,7 +25,7 @@ std::wstring SaveDialog(const std::wstring& filter, const std::wstring& title, c
                         const std::wstring& proposed, HWND focusBack = nullptr);
 bool FontDialog(LOGFONTW& font, HWND focusBack = nullptr);
 bool ColorDialog(COLORREF& color, HWND focusBack = nullptr);
-std::wstring GetFolder(const std::wstring& start, HWND focusBack = nullptr);
+std::wstring GetFolder(const std::wstring& start, HWND focusBack = nullptr, const std::wstring& title = L"");
 
 // The folder of the file chosen last in an open dialog.
 const std::wstring& RememberedFolder();

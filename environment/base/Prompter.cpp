@@ -70,10 +70,23 @@ bool SystemPrompter::ColorDialog(HWND owner, COLORREF& color) {
     return true;
 }
 
-std::wstring SystemPrompter::FolderDialog(HWND owner, const std::wstring&) {
+namespace {
+
+// The folder tree opens at the start folder once the dialog is there.
+int CALLBACK OpenAtStartFolder(HWND dialog, UINT message, LPARAM, LPARAM start) {
+    if (message == BFFM_INITIALIZED && start) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start);
+    return 0;
+}
+
+}  // namespace
+
+std::wstring SystemPrompter::FolderDialog(HWND owner, const std::wstring& start, const std::wstring& title) {
     BROWSEINFOW browse{};
     browse.hwndOwner = owner;
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    browse.lpszTitle = title.empty() ? nullptr : title.c_str();
+    browse.lpfn = OpenAtStartFolder;
+    browse.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
     if (!chosen) return L"";
     wchar_t path[MAX_PATH] = {};

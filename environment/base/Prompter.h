@@ -32,7 +32,8 @@ public:
     virtual std::wstring FileDialog(const FileDialogRequest& request) = 0;
     virtual bool FontDialog(HWND owner, LOGFONTW& font) = 0;
     virtual bool ColorDialog(HWND owner, COLORREF& color) = 0;
-    virtual std::wstring FolderDialog(HWND owner, const std::wstring& start) = 0;
+    // A folder, the dialog opening at start with title above its tree; empty when cancelled.
+    virtual std::wstring FolderDialog(HWND owner, const std::wstring& start, const std::wstring& title) = 0;
     // Returns the button pressed (IDOK, IDYES, IDABORT, ...).
     virtual int Message(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) = 0;
     virtual void Beep() = 0;
@@ -43,7 +44,7 @@ public:
     std::wstring FileDialog(const FileDialogRequest& request) override;
     bool FontDialog(HWND owner, LOGFONTW& font) override;
     bool ColorDialog(HWND owner, COLORREF& color) override;
-    std::wstring FolderDialog(HWND owner, const std::wstring& start) override;
+    std::wstring FolderDialog(HWND owner, const std::wstring& start, const std::wstring& title) override;
     int Message(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) override {
         return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
     }

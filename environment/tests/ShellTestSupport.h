@@ -44,7 +44,11 @@ public:
         color = RGB(1, 2, 3);
         return true;
     }
-    std::wstring FolderDialog(HWND, const std::wstring& start) override { return start + L"\\chosen"; }
+    std::vector<std::wstring> folderTitles;
+    std::wstring FolderDialog(HWND, const std::wstring& start, const std::wstring& title) override {
+        folderTitles.push_back(title);
+        return start + L"\\chosen";
+    }
 
     int Message(HWND, const std::wstring& text, const std::wstring& caption, UINT flags) override {
         shown.push_back({text, caption, flags});

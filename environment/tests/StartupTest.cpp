@@ -11,6 +11,7 @@
 #include "quillonenv.h"
 #include "app/Application.h"
 #include "designer/clsForms.h"
+#include "findinfiles/frmFindInFiles.h"
 #include "help/HelpService.h"
 #include "project/frmProjectEx.h"
 #include "shell/Association.h"
@@ -99,6 +100,22 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     application.UseHelpViewer(nullptr);
     application.Explorer()->ClearHelpList();
     std::filesystem::remove_all(helpFolder);
+    // File > Find in files opens its dialog over the main window, in the current folder here.
+    ASSERT_TRUE(application.FindInFiles());
+    std::wstring findCaption;
+    bool mainDisabled = false;
+    application.FindInFiles()->onShown = [&](frmFindInFiles& dialog) {
+        wchar_t caption[64] = {};
+        GetWindowTextW(dialog.Handle(), caption, 64);
+        findCaption = caption;
+        mainDisabled = !IsWindowEnabled(application.MainWindow()->Handle());
+        dialog.ClickCancel();
+    };
+    application.MainWindow()->RunCommand(L"mnuFileFind");
+    application.FindInFiles()->onShown = nullptr;
+    EXPECT_EQ(findCaption, L"Find in files");
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_TRUE(IsWindowEnabled(application.MainWindow()->Handle()));
     // Tools > Object viewer shows the viewer; shutdown puts it away with its pane width.
     application.MainWindow()->RunCommand(L"mnuToolObjectViewer");
     ASSERT_TRUE(application.ObjectViewer());

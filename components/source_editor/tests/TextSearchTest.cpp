@@ -32,6 +32,26 @@ TEST(TextSearch, WholeWordCaseDirectionAndWrapping) {
     EXPECT_FALSE(FindNext(text, L"", Position{}, FindOptions{}, &start, &end));
 }
 
+TEST(TextSearch, FindInAWholeTextAsInItsLines) {
+    const std::wstring text = L"Count\r\ncount_x\rx COUNT\n\u00c9t\u00e9 \u00e9t\u00e9";
+    struct Case { std::wstring what; size_t from; bool wholeWord, matchCase; size_t expected; };
+    const size_t none = std::wstring_view::npos;
+    const Case cases[] = {
+        {L"count", 0, false, false, 0},
+        {L"count", 1, false, false, 7},
+        {L"count", 1, true, false, 17},   // "count_x" is one word; a line break is none
+        {L"COUNT", 0, false, true, 17},
+        {L"COUNT", 18, false, true, none},
+        {L"t\u00e9", 0, false, false, 24},          // beyond ASCII
+        {L"\u00e9t\u00e9", 0, false, true, 27},
+        {L"t\r\nc", 0, false, false, none},  // never across a line break
+        {L"", 0, false, false, none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindInText(text, c.from, c.what, FindOptions{c.wholeWord, c.matchCase, true}), c.expected)
+            << c.from << " " << c.wholeWord << c.matchCase;
+}
+
 TEST(TextSearch, ReplaceAllInTheWholeTextOrASelectionAsOneStep) {
     TextBuffer text;
     text.SetText(L"a a a\na a\na");
