@@ -70,6 +70,12 @@ target_include_directories(quilformtext PUBLIC runtime/include)
 quil_add_portable_test(form_text_tests
     SOURCES runtime/tests/FormTextTest.cpp runtime/tests/FormBlobsTest.cpp runtime/tests/PictureBlobTest.cpp
     LIBS quilformtext)
+# The environment's reading of numbers others wrote.
+add_library(quilnumbertext STATIC environment/base/NumberText.cpp)
+target_include_directories(quilnumbertext PUBLIC environment)
+quil_add_portable_test(number_text_tests SOURCES environment/tests/NumberTextTest.cpp LIBS quilnumbertext)
+quil_add_fuzzer(fuzz_number_text SOURCES environment/fuzz/fuzz_number_text.cpp LIBS quilnumbertext
+    CORPUS environment/fuzz/corpus)
 quil_add_fuzzer(fuzz_form_text SOURCES runtime/fuzz/fuzz_form_text.cpp LIBS quilformtext
     CORPUS runtime/fuzz/corpus/form_text)
 quil_add_fuzzer(fuzz_form_blobs SOURCES runtime/fuzz/fuzz_form_blobs.cpp LIBS quilformtext
