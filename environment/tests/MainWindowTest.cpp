@@ -212,21 +212,21 @@ TEST_F(MainWindow, StoredPlacesOfAbsurdNumbersOpenWhereAUserCanReachTheWindow) {
         {L"-1e30", L"6000"},
     };
     for (const auto& [left, width] : cases) {
-            settings.SaveString(L"Settings", L"MainLeft", left);
-            settings.SaveString(L"Settings", L"MainTop", left);
-            settings.SaveString(L"Settings", L"MainWidth", width);
-            settings.SaveString(L"Settings", L"MainHeight", width);
-            frmMain again;
-            ASSERT_TRUE(again.Load(GetModuleHandleW(nullptr)));
-            RECT place;
-            GetWindowRect(again.Handle(), &place);
-            EXPECT_GE(place.right - place.left, 200) << left << " " << width;
-            EXPECT_GE(place.bottom - place.top, 150) << left << " " << width;
-            EXPECT_GT(place.right, work.left) << left << " " << width;
-            EXPECT_LT(place.left, work.right) << left << " " << width;
-            EXPECT_GE(place.top, work.top) << left << " " << width;
-            EXPECT_LT(place.top, work.bottom) << left << " " << width;
-        }
+        settings.SaveString(L"Settings", L"MainLeft", left);
+        settings.SaveString(L"Settings", L"MainTop", left);
+        settings.SaveString(L"Settings", L"MainWidth", width);
+        settings.SaveString(L"Settings", L"MainHeight", width);
+        frmMain again;
+        ASSERT_TRUE(again.Load(GetModuleHandleW(nullptr)));
+        RECT place;
+        GetWindowRect(again.Handle(), &place);
+        EXPECT_GE(place.right - place.left, 200) << left << " " << width;
+        EXPECT_GE(place.bottom - place.top, 150) << left << " " << width;
+        EXPECT_GT(place.right, work.left) << left << " " << width;
+        EXPECT_LT(place.left, work.right) << left << " " << width;
+        EXPECT_GE(place.top, work.top) << left << " " << width;
+        EXPECT_LT(place.top, work.bottom) << left << " " << width;
+    }
 }
 
 TEST_F(MainWindow, TheFirstStartTakesMostOfTheScreenAndAStoredPlaceComesBack) {

@@ -212,7 +212,9 @@ namespace {
 class Counted final : public IDispatch {
 public:
     LONG references = 1;
+    bool usedAfterLastRelease = false;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (references == 0) usedAfterLastRelease = true;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
             *object = static_cast<IDispatch*>(this);
             AddRef();
@@ -370,6 +372,22 @@ TEST(DispatchDriverReferences, TheAddReferenceFlagSaysWhetherTheCallerKeepsItsOw
             EXPECT_EQ(object.references, c.whileAttached) << c.name;
         }
         EXPECT_EQ(object.references, c.afterwards) << c.name;
+    }
+}
+
+TEST(DispatchDriverReferences, AttachingThePointerHeldAlreadyKeepsItAlive) {
+    for (const bool addReference : {true, false}) {
+        Counted object;  // one reference, which the driver takes over
+        {
+            QuilDispatchDriver driver(&object, false);
+            driver.m_bAddRef = addReference;
+            if (!addReference) object.AddRef();  // the reference an adopting Attach takes over
+            EXPECT_TRUE(driver.Attach(driver.m_pDispatch));
+            EXPECT_FALSE(object.usedAfterLastRelease) << addReference;
+            EXPECT_EQ(driver.m_pDispatch, &object);
+            EXPECT_EQ(object.references, 1) << addReference;
+        }
+        EXPECT_EQ(object.references, 0) << addReference;
     }
 }
 
