@@ -17,6 +17,11 @@ bool IsColorMessage(UINT message) { return message >= WM_CTLCOLORMSGBOX && messa
 
 // The child window a notification concerns, or null when it concerns none.
 HWND NotifyingChild(HWND window, UINT message, WPARAM w, LPARAM l) {
+    // Any program can send these messages, with any lParam: a structure's null pointer
+    // concerns no child.
+    const bool pointsToStructure = message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_DELETEITEM ||
+                                   message == WM_COMPAREITEM || message == WM_NOTIFY;
+    if (pointsToStructure && !l) return nullptr;
     switch (message) {
     case WM_COMMAND:
     case WM_HSCROLL:
@@ -166,11 +171,13 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
     }
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+        if (!item) break;
         if (item->CtlType != ODT_MENU && ReflectToControl(item->hwndItem, message, w, l, &result)) return result;
         break;
     }
     case WM_MEASUREITEM: {
         const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(l);
+        if (!item) break;
         if (QuilControl* control = FindControlById(static_cast<int>(item->CtlID))) {
             if (control->OnMessage(message, w, l, &result) >= 0) return result;
         }
