@@ -197,6 +197,11 @@ TEST_F(DispatchDriver, MismatchedDescriptionsCallNothing) {
     EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
     driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "~\x7d", 1000000, nullptr);  // an absurd count
     EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
+    VARIANT* const noVariant = nullptr;
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x0c", noVariant);  // by reference, to nothing
+    EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "~\x7d", 2, noVariant);  // two variants, none there
+    EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
     EXPECT_TRUE(object.calls.empty());
 
     QuilDispatchDriver empty;

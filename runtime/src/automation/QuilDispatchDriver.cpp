@@ -185,7 +185,10 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
             (codes[i] == kQuilArgArray && !ArrayType(static_cast<const SAFEARRAY*>(arg.pointer), &arrayType)) ||
             (codes[i] == (kQuilArgArray | kQuilByRef) && arg.pointer &&
              !ArrayType(*static_cast<SAFEARRAY* const*>(arg.pointer), &arrayType));
-        if (!Accepts(codes[i], arg.kind) || badArray) {
+        // A variant passed by reference must be there: the object writes through it.
+        const bool missingVariant = !arg.pointer && (codes[i] == kQuilArgVariantRef ||
+                                                     (codes[i] == kQuilArgVariants && variantCount > 0));
+        if (!Accepts(codes[i], arg.kind) || badArray || missingVariant) {
             m_lastResult = E_INVALIDARG;
             return;
         }
