@@ -6,8 +6,8 @@
 
 namespace {
 
-// Far beyond any long, and still far from the end of the 64-bit range when multiplied by 10.
-constexpr std::uint64_t kSaturated = std::uint64_t{1} << 60;
+// Beyond any long, 64-bit ones too; a magnitude stops here.
+constexpr std::uint64_t kSaturated = std::uint64_t{1} << 63;
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -41,6 +41,7 @@ long WholeNumberIn(std::wstring_view text, long lowest, long highest, long fallb
     std::uint64_t magnitude = 0;
     for (long n = 0; n < point && magnitude < kSaturated; ++n)
         magnitude = Shifted(magnitude, static_cast<size_t>(n) < digits.size() ? static_cast<unsigned>(digits[static_cast<size_t>(n)] - L'0') : 0);
+    if (magnitude >= kSaturated) return negative ? lowest : highest;
     const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     return static_cast<long>(std::clamp<std::int64_t>(value, lowest, highest));
 }
