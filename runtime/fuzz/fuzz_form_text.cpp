@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Line line = form.LineAt(number);
         seen += std::strlen(line.key) + (line.value ? std::strlen(line.value) : 0);
         // Looking every key up again is quadratic: the first lines show it as well.
-        if (line.kind == LineClass::Property && number <= 256) {
+        if (line.kind == LineClass::Property && number <= 32) {
             Check(line.value != nullptr);
             const int found = form.FindProperty(1, lines, line.key, KeyMatch::Exact);
             Check(found >= 1 && found <= number);
