@@ -90,7 +90,10 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
     }
     m_pSender = nullptr;
     LRESULT result = 0;
+    // A windowless control's handler may delete this form (a form that closes itself).
+    const QuilLifeMark::Watch alive = life_.Keep();
     if (windowlessCount_ > 0 && RouteToWindowless(message, w, l, &result)) return result;
+    if (!*alive) return 0;
     ReflectNotification(window, message, w, l);
 
     switch (message) {
@@ -163,6 +166,7 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_VSCROLL: {
         const HWND control = reinterpret_cast<HWND>(l);
         if (control && control != window && ReflectToControl(control, message, w, l, &result)) return result;
+        if (!*alive) return 0;
         if (message == WM_COMMAND) OnCommand(HIWORD(w), LOWORD(w), control);
         else if (message == WM_HSCROLL) OnHScroll(LOWORD(w), static_cast<short>(HIWORD(w)), control);
         else OnVScroll(LOWORD(w), static_cast<short>(HIWORD(w)), control);
@@ -192,6 +196,8 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
     default:
         break;
     }
+    // The form's own handlers may have deleted it too.
+    if (!*alive) return 0;
     return DefQuilWindowProc(window, message, w, l);
 }
 
