@@ -25,14 +25,18 @@ bool MatchAt(std::wstring_view line, size_t at, const std::wstring& what, const 
     return true;
 }
 
-// Every match in one line, in order.
-std::vector<int> MatchesIn(std::wstring_view line, const std::wstring& what, const FindOptions& options) {
+// Every match in one line, in order. Replacing takes matches that do not overlap; finding
+// takes every start, so that "aa" in "aaa" is found at both places a user can see it.
+enum class Overlap { Skip, Include };
+
+std::vector<int> MatchesIn(std::wstring_view line, const std::wstring& what, const FindOptions& options,
+                           Overlap overlap = Overlap::Skip) {
     std::vector<int> found;
     if (what.empty() || line.size() < what.size()) return found;
     for (size_t at = 0; at + what.size() <= line.size(); ++at)
         if (MatchAt(line, at, what, options)) {
             found.push_back(static_cast<int>(at));
-            at += what.size() - 1;
+            if (overlap == Overlap::Skip) at += what.size() - 1;
         }
     return found;
 }
@@ -69,7 +73,7 @@ bool FindNext(const TextBuffer& text, const std::wstring& what, Position from, c
     const int length = static_cast<int>(what.size());
     for (int step = 0; step <= lines; ++step) {
         const int line = options.down ? (from.line + step) % lines : ((from.line - step) % lines + lines) % lines;
-        const std::vector<int> matches = MatchesIn(text.Line(line), what, options);
+        const std::vector<int> matches = MatchesIn(text.Line(line), what, options, Overlap::Include);
         if (matches.empty()) continue;
         if (options.down) {
             for (int column : matches) {

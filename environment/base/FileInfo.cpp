@@ -20,6 +20,14 @@ std::wstring Trimmed(const std::wstring& text) {
     return text.substr(first, last - first);
 }
 
+// The system's file search takes "*" and "?" as wildcards: such a name would be answered
+// with whatever file matches first, and no file can have that name. (The "\\?\" that starts
+// a long path is no wildcard.)
+bool HasWildcard(const std::wstring& path) {
+    const size_t from = path.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+    return path.find_first_of(L"*?", from) != std::wstring::npos;
+}
+
 // n with thousands separators, as "#,##0" shows it.
 std::wstring Grouped(unsigned long long n) {
     std::wstring digits = std::to_wstring(n);
@@ -88,6 +96,7 @@ std::wstring CFileInfo::ProperCasePath(const std::wstring& rawFolder) {
         const size_t server = folder.find(L'\\', 2);
         if (server == std::wstring::npos || folder.find(L'\\', server + 1) == std::wstring::npos) return folder;
     }
+    if (HasWildcard(folder)) return L"";
     const std::wstring parent = ProperCasePath(folder.substr(0, slash + 1));
     if (parent.empty()) return L"";
     WIN32_FIND_DATAW found{};
@@ -108,6 +117,10 @@ void CFileInfo::SetFullPathName(const std::wstring& path) {
 }
 
 void CFileInfo::Refresh() {
+    if (HasWildcard(fullPathName_)) {
+        FileExists = PathExists = false;
+        return;
+    }
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(fullPathName_.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {

@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <vector>
+
+#include "base/NumberText.h"
 
 #include "quil/QuilOwners.h"
 
@@ -28,12 +29,9 @@ std::wstring SettingsStore::GetString(const std::wstring& section, const std::ws
     return value.data();
 }
 
-long SettingsStore::GetLong(const std::wstring& section, const std::wstring& key, long fallback) const {
-    const std::wstring text = GetString(section, key, L"\x01");
-    if (text == L"\x01") return fallback;
-    wchar_t* end = nullptr;
-    const long value = std::wcstol(text.c_str(), &end, 10);
-    return end == text.c_str() ? fallback : value;
+long SettingsStore::GetLong(const std::wstring& section, const std::wstring& key, long fallback, long lowest,
+                            long highest) const {
+    return WholeNumberIn(GetString(section, key), lowest, highest, fallback);
 }
 
 bool SettingsStore::SaveString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const {

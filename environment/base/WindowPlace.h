@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+// Stored places are in twips; none lies beyond what a screen coordinate holds (32767
+// pixels), so sums of them never overflow.
+inline constexpr long kLargestPlaceTwips = 32767L * 15;
+
 // The first start of the main window: most of the work area, as an IDE is used.
 RECT FirstStartPlace(const RECT& work);
 

@@ -5,6 +5,7 @@
 #include "base/FileInfo.h"
 #include "base/CommandLine.h"
 #include "base/ErrorReporter.h"
+#include "base/NumberText.h"
 #include "base/Prompter.h"
 #include "base/WindowMenu.h"
 
@@ -243,7 +244,7 @@ void frmDocument::ApplyDefault() {
     colors.keyword = Colour(host_.GetSettings(L"Keywords"));
     colors.comment = Colour(host_.GetSettings(L"Comment"));
     colors.currentLine = colors.back;
-    editor_.SetFont(host_.GetSettings(L"FontName"), _wtoi(host_.GetSettings(L"FontSize").c_str()),
+    editor_.SetFont(host_.GetSettings(L"FontName"), static_cast<int>(WholeNumberIn(host_.GetSettings(L"FontSize"), 0, 1638, 0)),
                     host_.GetSettings(L"FontBold") != L"0", host_.GetSettings(L"FontItalic") != L"0",
                     host_.GetSettings(L"FontUnderline") != L"0");
     editor_.autoBackup = host_.GetSettings(L"AutoBackup") != L"0";

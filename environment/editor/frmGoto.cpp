@@ -1,7 +1,10 @@
 #include "editor/frmGoto.h"
 #include "base/WindowPlumbing.h"
 
+#include <climits>
 #include <cwctype>
+
+#include "base/NumberText.h"
 
 namespace {
 constexpr int kOK = IDOK, kCancel = IDCANCEL;
@@ -21,7 +24,7 @@ bool frmGoto::Accept(const std::wstring& entry) {
         else return false;
     }
     if (!digits) return false;
-    line_ = static_cast<int>(std::wcstod(text.c_str(), nullptr));
+    line_ = static_cast<int>(WholeNumberIn(text, INT_MIN, INT_MAX, 0));
     result_ = true;
     return true;
 }

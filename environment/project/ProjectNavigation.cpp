@@ -1,8 +1,10 @@
 // frmProjectEx: what clicks in the trees do, the class pop-up's "go to" items, and
 // presenting an event handler in its class's source.
 #include <algorithm>
+#include <climits>
 
 #include "base/CommandLine.h"
+#include "base/NumberText.h"
 #include "base/MenuModel.h"
 #include "base/Prompter.h"
 #include "base/Utf8.h"
@@ -146,7 +148,7 @@ void frmProjectEx::GoToClassMenuPlace(int index) {
     int line = 1;
     const size_t mark = path.find(L"!!");
     if (mark != std::wstring::npos) {
-        line = std::max(1, _wtoi(path.c_str() + mark + 2));
+        line = static_cast<int>(WholeNumberIn(std::wstring_view(path).substr(mark + 2), 1, INT_MAX, 1));
         path.erase(mark);
     }
     frmDocument* document = documents_.GetDoc(path, true);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "editor/clsIHelp.h"
 #include "editor/frmSearch.h"
@@ -11,6 +12,7 @@
 #include "base/CommandLine.h"
 #include "base/CommonDialog.h"
 #include "base/ErrorReporter.h"
+#include "base/NumberText.h"
 #include "base/PrivateIni.h"
 #include "base/Prompter.h"
 #include "base/Settings.h"
@@ -27,7 +29,7 @@ constexpr wchar_t kOpenFilter[] =
 
 clsDocuments::clsDocuments(MainWindowServices& main) : main_(main), quickHelp_(std::make_unique<clsIHelp>()) {
     quickHelp_->setStatus = [this](const std::wstring& text, int level) { SetStatusText(text, level); };
-    quickHelp_->timeLimit = [this] { return _wtoi(GetSettings(L"QuickHelpTime").c_str()); };
+    quickHelp_->timeLimit = [this] { return static_cast<int>(WholeNumberIn(GetSettings(L"QuickHelpTime"), 0, INT_MAX, 0)); };
 }
 
 clsDocuments::~clsDocuments() {
@@ -75,7 +77,7 @@ void clsDocuments::SetSettings(const std::wstring& name, const std::wstring& val
         const std::wstring lower = ToLower(Trim(value));
         stored = (lower == L"true" || lower == L"-1" || lower == L"1") ? L"1" : L"0";
     } else if (entry->writes == SettingEntry::Writes::WholeNumber) {
-        stored = std::to_wstring(static_cast<long>(std::wcstod(value.c_str(), nullptr)));
+        stored = std::to_wstring(WholeNumberIn(value, LONG_MIN, LONG_MAX, 0));
     }
     SettingsStore::Instance().SaveString(entry->section, entry->name, stored);
 }

@@ -241,10 +241,10 @@ void frmMain::RestorePlacement() {
     const bool stored = !settings.GetString(L"Settings", L"MainWidth").empty();
     RECT place = fallback;
     if (stored) {
-        const long left = settings.GetLong(L"Settings", L"MainLeft", 1000) / kTwipsPerPixel;
-        const long top = settings.GetLong(L"Settings", L"MainTop", 1000) / kTwipsPerPixel;
-        const long width = settings.GetLong(L"Settings", L"MainWidth", 6500) / kTwipsPerPixel;
-        const long height = settings.GetLong(L"Settings", L"MainHeight", 6500) / kTwipsPerPixel;
+        const long left = settings.GetLong(L"Settings", L"MainLeft", 1000, -kLargestPlaceTwips, kLargestPlaceTwips) / kTwipsPerPixel;
+        const long top = settings.GetLong(L"Settings", L"MainTop", 1000, -kLargestPlaceTwips, kLargestPlaceTwips) / kTwipsPerPixel;
+        const long width = settings.GetLong(L"Settings", L"MainWidth", 6500, -kLargestPlaceTwips, kLargestPlaceTwips) / kTwipsPerPixel;
+        const long height = settings.GetLong(L"Settings", L"MainHeight", 6500, -kLargestPlaceTwips, kLargestPlaceTwips) / kTwipsPerPixel;
         place = RECT{left, top, left + width, top + height};
     }
     place = ReachablePlace(place, work, fallback);

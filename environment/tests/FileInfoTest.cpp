@@ -21,6 +21,31 @@ TEST(FileInfo, FormatsSizes) {
     for (const Case& c : cases) EXPECT_EQ(CFileInfo::FormatFileSize(c.bytes), c.expected) << c.bytes;
 }
 
+TEST(FileInfo, WildcardsInAPathNameNoFile) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"QuilWild";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\Sub").c_str(), nullptr);
+    const std::wstring file = folder + L"\\Sub\\abc.txt";
+    HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE);
+    CloseHandle(created);
+    for (const std::wstring& wild : {folder + L"\\Sub\\ab?.txt", folder + L"\\Sub\\*.txt", folder + L"\\S*\\abc.txt"}) {
+        CFileInfo info;
+        info.SetFullPathName(wild);
+        EXPECT_FALSE(info.FileExists) << info.FullPathName();
+        EXPECT_NE(info.FullPathName().find_first_of(L"*?"), std::wstring::npos) << "resolved to another file";
+    }
+    EXPECT_EQ(CFileInfo::ProperCasePath(folder + L"\\S?b"), L"");
+    CFileInfo real;
+    real.SetFullPathName(file);
+    EXPECT_TRUE(real.FileExists);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW((folder + L"\\Sub").c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 TEST(FileInfo, TrimNullAndProperCase) {
     EXPECT_EQ(CFileInfo::TrimNull(std::wstring(L"name\0junk", 9)), L"name");
     EXPECT_EQ(CFileInfo::TrimNull(std::wstring(L"\0junk", 5)), L"");

@@ -184,6 +184,51 @@ TEST_F(MainWindow, PlacementIsSavedInTwipsButNotWhenMinimised) {
     EXPECT_EQ(settings.GetLong(L"Settings", L"MainLeft", 0), 300);
 }
 
+TEST(SettingsStore, NumbersAreReadWithinTheirRange) {
+    const SettingsStore& settings = SettingsStore::Instance();
+    struct Case {
+        const wchar_t* stored;
+        long expected;  // within -100..100, fallback 5
+    };
+    const Case cases[] = {
+        {L"42", 42}, {L"1e30", 100}, {L"-1e30", -100}, {L"nan", 5}, {L"99999999999999999999", 100}, {L"", 5},
+    };
+    for (const Case& c : cases) {
+        settings.SaveString(L"RangeTest", L"Number", c.stored);
+        EXPECT_EQ(settings.GetLong(L"RangeTest", L"Number", 5, -100, 100), c.expected) << c.stored;
+    }
+    settings.DeleteSection(L"RangeTest");
+    EXPECT_EQ(settings.GetLong(L"RangeTest", L"Number", 5), 5);
+}
+
+TEST_F(MainWindow, StoredPlacesOfAbsurdNumbersOpenWhereAUserCanReachTheWindow) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const SettingsStore& settings = SettingsStore::Instance();
+    struct Case { const wchar_t* left; const wchar_t* width; };
+    const Case cases[] = {
+        {L"0", L"0"}, {L"300", L"-6000"}, {L"1e30", L"6000"}, {L"300", L"1e30"}, {L"nan", L"nan"},
+        {L"99999999999999999999", L"99999999999999999999"}, {L"-99999999999999999999", L"99999999999999999999"},
+        {L"-1e30", L"6000"},
+    };
+    for (const auto& [left, width] : cases) {
+        settings.SaveString(L"Settings", L"MainLeft", left);
+        settings.SaveString(L"Settings", L"MainTop", left);
+        settings.SaveString(L"Settings", L"MainWidth", width);
+        settings.SaveString(L"Settings", L"MainHeight", width);
+        frmMain again;
+        ASSERT_TRUE(again.Load(GetModuleHandleW(nullptr)));
+        RECT place;
+        GetWindowRect(again.Handle(), &place);
+        EXPECT_GE(place.right - place.left, 200) << left << " " << width;
+        EXPECT_GE(place.bottom - place.top, 150) << left << " " << width;
+        EXPECT_GT(place.right, work.left) << left << " " << width;
+        EXPECT_LT(place.left, work.right) << left << " " << width;
+        EXPECT_GE(place.top, work.top) << left << " " << width;
+        EXPECT_LT(place.top, work.bottom) << left << " " << width;
+    }
+}
+
 TEST_F(MainWindow, TheFirstStartTakesMostOfTheScreenAndAStoredPlaceComesBack) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

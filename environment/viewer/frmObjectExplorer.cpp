@@ -213,10 +213,10 @@ void frmObjectExplorer::ReadPlace() {
     RECT place = fallback;
     if (!settings.GetString(kPlaceSection, name + L"_Width").empty()) {
         stored.state = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_WindowState", 0));
-        stored.left = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_Left", 600));
-        stored.top = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_Top", 600));
-        stored.width = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_Width", 2000));
-        stored.height = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_Height", 4000));
+        stored.left = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_Left", 600, -kLargestPlaceTwips, kLargestPlaceTwips));
+        stored.top = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_Top", 600, -kLargestPlaceTwips, kLargestPlaceTwips));
+        stored.width = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_Width", 2000, -kLargestPlaceTwips, kLargestPlaceTwips));
+        stored.height = static_cast<int>(settings.GetLong(kPlaceSection, name + L"_Height", 4000, -kLargestPlaceTwips, kLargestPlaceTwips));
         stored = objviewer::UsablePlace(stored);
         place = RECT{stored.left / kTwipsPerPixel, stored.top / kTwipsPerPixel, (stored.left + stored.width) / kTwipsPerPixel,
                      (stored.top + stored.height) / kTwipsPerPixel};

@@ -197,6 +197,11 @@ TEST_F(DispatchDriver, MismatchedDescriptionsCallNothing) {
     EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
     driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "~\x7d", 1000000, nullptr);  // an absurd count
     EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
+    VARIANT* const noVariant = nullptr;
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "\x0c", noVariant);  // by reference, to nothing
+    EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, "~\x7d", 2, noVariant);  // two variants, none there
+    EXPECT_EQ(driver.GetLastResult(), E_INVALIDARG);
     EXPECT_TRUE(object.calls.empty());
 
     QuilDispatchDriver empty;
@@ -212,7 +217,9 @@ namespace {
 class Counted final : public IDispatch {
 public:
     LONG references = 1;
+    bool usedAfterLastRelease = false;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (references == 0) usedAfterLastRelease = true;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch)) {
             *object = static_cast<IDispatch*>(this);
             AddRef();
@@ -370,6 +377,22 @@ TEST(DispatchDriverReferences, TheAddReferenceFlagSaysWhetherTheCallerKeepsItsOw
             EXPECT_EQ(object.references, c.whileAttached) << c.name;
         }
         EXPECT_EQ(object.references, c.afterwards) << c.name;
+    }
+}
+
+TEST(DispatchDriverReferences, AttachingThePointerHeldAlreadyKeepsItAlive) {
+    for (const bool addReference : {true, false}) {
+        Counted object;  // one reference, which the driver takes over
+        {
+            QuilDispatchDriver driver(&object, false);
+            driver.m_bAddRef = addReference;
+            if (!addReference) object.AddRef();  // the reference an adopting Attach takes over
+            EXPECT_TRUE(driver.Attach(driver.m_pDispatch));
+            EXPECT_FALSE(object.usedAfterLastRelease) << addReference;
+            EXPECT_EQ(driver.m_pDispatch, &object);
+            EXPECT_EQ(object.references, 1) << addReference;
+        }
+        EXPECT_EQ(object.references, 0) << addReference;
     }
 }
 

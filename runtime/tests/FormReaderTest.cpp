@@ -4,6 +4,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,26 @@ TEST(FormReader, BadBlobReferencesAnswerInvalidArg) {
     ASSERT_TRUE(reader->OpenBytes(text.data(), text.size(), blobs, sizeof blobs));
     BagRead unreadable(reader.Get(), L"Picture", VT_DISPATCH);
     EXPECT_EQ(unreadable.hr, E_INVALIDARG);
+}
+
+TEST(FormReader, DamagedPicturesAnswerInvalidArgInsteadOfReachingTheLoader) {
+    // An icon directory whose one entry puts its image at 0xFFFFFFFF, and a bitmap whose
+    // bits start far beyond its blob: the system's loader would read outside the data.
+    std::string icon("\0\0\1\0\1\0" "\x10\x10\0\0\1\0\x20\0" "\x28\0\0\0" "\xFF\xFF\xFF\xFF", 22);
+    icon += std::string(40, '\0');
+    std::string bitmap("BM\0\0\0\0\0\0\0\0\xFF\xFF\xFF\x7F", 14);
+    bitmap += std::string("\x28\0\0\0\x04\0\0\0\x02\0\0\0\x01\0\x18\0", 16) + std::string(24 + 24, '\0');
+    for (const std::string& picture : {icon, bitmap}) {
+        std::string blobs("\1\0\0\0", 4);
+        const auto size = static_cast<std::uint32_t>(picture.size());
+        for (int shift = 0; shift < 32; shift += 8) blobs += static_cast<char>((size >> shift) & 0xFF);
+        blobs += picture;
+        const std::string text = "BeginForm Form\rPicture= BLOB:1\rEndForm\r";
+        auto reader = QuilFormReader::Create();
+        ASSERT_TRUE(reader->OpenBytes(text.data(), text.size(), blobs.data(), blobs.size()));
+        BagRead read(reader.Get(), L"Picture", VT_DISPATCH);
+        EXPECT_EQ(read.hr, E_INVALIDARG) << picture.substr(0, 2);
+    }
 }
 
 TEST(FormReader, FontsComeFromTheFontBlock) {

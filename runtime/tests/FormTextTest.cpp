@@ -131,12 +131,28 @@ TEST(FormText, GeometryScanStopsAtTheFirstOtherKey) {
     EXPECT_EQ(Lookup(form, 2, "(Top)", KeyMatch::Exact), "<missing>");
 }
 
+TEST(FormText, HugeGeometryStopsAtTheEndsOfTheRangeInsteadOfWrapping) {
+    const FormText form = Parse(
+        "BeginForm Form\r(Top)= 99999999999999999999999999\r(Left)= 2147483000\r(Height)= 5\r(Width)= 1000\r"
+        "BeginControl Control!Label\r(Top)= -2147483000\r(Left)= 1\r(Height)= -1000\r(Width)= 99999999999\r"
+        "EndForm\r");
+    const auto& frm = form.BlockAt(0).rect;
+    EXPECT_EQ((std::array<int, 4>{frm.left, frm.top, frm.right, frm.bottom}),
+              (std::array<int, 4>{2147483000, INT32_MAX, INT32_MAX, INT32_MAX}));
+    const auto& label = form.BlockAt(1).rect;
+    EXPECT_EQ((std::array<int, 4>{label.left, label.top, label.right, label.bottom}),
+              (std::array<int, 4>{1, -2147483000, INT32_MAX, INT32_MIN}));
+}
+
 TEST(FormText, LeadingIntegers) {
     struct Case { const char* value; int expected; };
     const Case cases[] = {
         {"288", 288}, {"-11", -11}, {"2 - Center", 2}, {"-1 - True", -1}, {"", 0}, {"<none>", 0},
         {"12632256", 12632256}, {"4294967295", -1}, {"2147483648", INT32_MIN},
         {"+7", 7}, {"12abc", 12},
+        // Beyond 32 bits: the end of the range, not the low bits of the number.
+        {"4294967296", INT32_MAX}, {"99999999999999999999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN}, {"-99999999999999999999999999", INT32_MIN},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(quil::form::LeadingInteger(c.value), c.expected) << c.value;

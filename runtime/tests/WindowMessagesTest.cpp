@@ -82,6 +82,12 @@ TEST(WindowMessages, NotificationsAreReflectedToTheChildTheyConcern) {
         {"a command from the form itself", WM_COMMAND, 5, reinterpret_cast<LPARAM>(form.m_hWnd), false},
         {"a menu's item drawing", WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&menuDraw), false},
         {"not a notification", WM_TIMER, 1, 0, false},
+        // Another program may send these without their structure: nothing is read from 0.
+        {"draw item without its structure", WM_DRAWITEM, RecordingChild::kId, 0, false},
+        {"measure item without its structure", WM_MEASUREITEM, RecordingChild::kId, 0, false},
+        {"delete item without its structure", WM_DELETEITEM, RecordingChild::kId, 0, false},
+        {"compare item without its structure", WM_COMPAREITEM, RecordingChild::kId, 0, false},
+        {"notify without its header", WM_NOTIFY, RecordingChild::kId, 0, false},
     };
     for (const Case& k : cases) {
         child.received.clear();

@@ -57,7 +57,7 @@ TEST(QuickHelpFile, DamagedFilesAreRefusedWithTheLine) {
         {head + "C\tRECT\tstruct\t\nE\t2\n", "line 3: the closing record counts 2 records, the file holds 1"},
         {head + "E\t-1\n", "line 2: the closing record counts -1"},
         {head + "E\t0\nC\tRECT\tstruct\t\n", "line 3: records after the closing record"},
-        {head + std::string("C\tRE\0CT\tstruct\t\nE\t1\n", 22), "line 2: the line holds a NUL byte"},
+        {head + std::string("C\tRE\0CT\tstruct\t\nE\t1\n", 20), "line 2: the line holds a NUL byte"},
     };
     for (const Case& c : cases) {
         QuickHelpReadResult read = ReadQuickHelpText(c.text);

@@ -52,6 +52,27 @@ TEST(TextSearch, FindInAWholeTextAsInItsLines) {
             << c.from << " " << c.wholeWord << c.matchCase;
 }
 
+TEST(TextSearch, FindNextFindsOverlappingOccurrences) {
+    TextBuffer text;
+    text.SetText(L"aaa");
+    struct Case { int from; bool down; int expected; };
+    const Case cases[] = {
+        {0, true, 0}, {1, true, 1}, {2, true, 0},  // from 2 only the wrap is left
+        {3, false, 1}, {2, false, 0}, {1, false, 1},
+    };
+    for (const Case& c : cases) {
+        Position start, end;
+        FindOptions options;
+        options.down = c.down;
+        ASSERT_TRUE(FindNext(text, L"aa", Position{0, c.from}, options, &start, &end));
+        EXPECT_EQ(start, (Position{0, c.expected})) << c.from << (c.down ? " down" : " up");
+        EXPECT_EQ(end, (Position{0, c.expected + 2}));
+    }
+    // Replacing still takes the occurrences that do not overlap.
+    EXPECT_EQ(ReplaceAll(text, L"aa", L"b", FindOptions{}, false, Position{}, Position{}), 1);
+    EXPECT_EQ(text.Text(), L"ba");
+}
+
 TEST(TextSearch, ReplaceAllInTheWholeTextOrASelectionAsOneStep) {
     TextBuffer text;
     text.SetText(L"a a a\na a\na");

@@ -144,6 +144,7 @@ protected:
     bool windowless_ = false;
     bool created_ = false;
     bool visible_ = true;  // windowless kinds
+    QuilLifeMark life_;
     QuilComPtr<IFont> font_;
     COLORREF foreColor_ = 0;
     COLORREF backColor_ = 0;

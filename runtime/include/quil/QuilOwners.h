@@ -9,6 +9,7 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -293,4 +294,22 @@ public:
 private:
     HDC dc_;
     HGDIOBJ previous_;
+};
+
+// Whether an object still lives. A window or control calls event handlers that may delete
+// it (a form that closes itself, a handler that removes its control): the caller keeps a
+// watch before calling out and looks at it before touching the object again.
+class QuilLifeMark {
+public:
+    using Watch = std::shared_ptr<const bool>;
+    QuilLifeMark() = default;
+    QuilLifeMark(const QuilLifeMark&) = delete;
+    QuilLifeMark& operator=(const QuilLifeMark&) = delete;
+    ~QuilLifeMark() { End(); }
+    Watch Keep() const { return alive_; }
+    // Called first thing by the owner's destructor.
+    void End() { *alive_ = false; }
+
+private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -178,6 +178,7 @@ protected:
     bool windowlessHosting_ = true;
     bool defaultProcessing_ = true;
     bool tearingDown_ = false;
+    QuilLifeMark life_;
     HMENU menu_ = nullptr;
     // The menu's shortcut keys: an accelerator table of the menu's name, if the program has
     // one (loaded from resources, so the system frees it with the program).

@@ -110,16 +110,21 @@ void QuilDispatchDriver::Release() {
 }
 
 bool QuilDispatchDriver::Attach(IUnknown* object) {
-    Release();
     if (!object) {
+        Release();
         m_lastResult = E_POINTER;
         return false;
     }
-    m_lastResult = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&m_pDispatch));
-    if (FAILED(m_lastResult)) m_pDispatch = nullptr;
+    // The new pointer is queried before the old one goes: attaching the object held
+    // already must not release its last reference first.
+    IDispatch* dispatch = nullptr;
+    m_lastResult = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    if (FAILED(m_lastResult)) dispatch = nullptr;
     // The query took the driver's reference; without m_bAddRef the caller's is the one
     // handed over, so it is given back here (also when the object has no IDispatch).
     if (!m_bAddRef) object->Release();
+    Release();
+    m_pDispatch = dispatch;
     return m_pDispatch != nullptr;
 }
 
@@ -180,7 +185,10 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
             (codes[i] == kQuilArgArray && !ArrayType(static_cast<const SAFEARRAY*>(arg.pointer), &arrayType)) ||
             (codes[i] == (kQuilArgArray | kQuilByRef) && arg.pointer &&
              !ArrayType(*static_cast<SAFEARRAY* const*>(arg.pointer), &arrayType));
-        if (!Accepts(codes[i], arg.kind) || badArray) {
+        // A variant passed by reference must be there: the object writes through it.
+        const bool missingVariant = !arg.pointer && (codes[i] == kQuilArgVariantRef ||
+                                                     (codes[i] == kQuilArgVariants && variantCount > 0));
+        if (!Accepts(codes[i], arg.kind) || badArray || missingVariant) {
             m_lastResult = E_INVALIDARG;
             return;
         }

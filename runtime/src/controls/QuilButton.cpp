@@ -30,7 +30,7 @@ int QuilButton::OnMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result) {
     }
     if (message == WM_DRAWITEM) {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
-        if (item->hwndItem != m_hWnd) return -1;
+        if (!item || item->hwndItem != m_hWnd) return -1;
         DrawItem(*item);
         *result = TRUE;
         return 0;

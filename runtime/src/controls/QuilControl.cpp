@@ -11,6 +11,7 @@
 QuilControl::QuilControl() = default;
 
 QuilControl::~QuilControl() {
+    life_.End();
     if (parent_) parent_->ForgetControl(this);
     DestroyControl();
     if (brush_) DeleteObject(brush_);
@@ -253,7 +254,14 @@ int QuilControl::OnMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result) {
         WPARAM key = w;
         LPARAM data = l;
         const DISPID id = message == WM_KEYDOWN ? kQuilEventKeyDown : message == WM_KEYUP ? kQuilEventKeyUp : kQuilEventKeyPress;
-        if (FireKeyEvent(id, key, data, message != WM_CHAR)) {
+        const QuilLifeMark::Watch alive = life_.Keep();
+        const bool swallowed = FireKeyEvent(id, key, data, message != WM_CHAR);
+        if (!*alive) {
+            // The handler deleted this control (and its window): nothing is left to see the key.
+            *result = 0;
+            return 0;
+        }
+        if (swallowed) {
             *result = 0;
             return 0;
         }
@@ -337,11 +345,14 @@ LRESULT CALLBACK QuilControl::ControlProcedure(HWND window, UINT message, WPARAM
     auto* self = reinterpret_cast<QuilControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!self || !self->previousProcedure_) return DefWindowProcA(window, message, w, l);
     const WNDPROC previous = self->previousProcedure_;
+    const QuilLifeMark::Watch alive = self->life_.Keep();
     try {
         LRESULT result = 0;
         if (self->OnMessage(message, w, l, &result) >= 0) return result;
     } catch (...) {
     }
+    // A handler deleted the control: its window went with it.
+    if (!*alive) return 0;
     if (message == WM_NCDESTROY) {
         // The window goes without DestroyControl: leave the object without a dead handle.
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));

@@ -80,7 +80,7 @@ BOOL QuilPicture::Load(const char* kind, int index, const RECT& rect, QuilFormRe
 int QuilPicture::OnMessage(UINT message, WPARAM w, LPARAM l, LRESULT* result) {
     if (message == WM_DRAWITEM) {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
-        if (item->hwndItem != m_hWnd) return -1;
+        if (!item || item->hwndItem != m_hWnd) return -1;
         FillRect(item->hDC, &item->rcItem, brush_ ? brush_ : GetSysColorBrush(COLOR_BTNFACE));
         RenderPicture(picture_.Get(), item->hDC, item->rcItem);
         *result = TRUE;

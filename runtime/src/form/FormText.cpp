@@ -74,8 +74,11 @@ char* SplitLine(char* start, char* end, Line& line) {
     return cr;
 }
 
-std::int32_t Add32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+// A rectangle's far side: a sum beyond the 32-bit range stops at its end, never wraps to
+// the other side.
+std::int32_t AddClamped(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -96,6 +99,10 @@ std::int32_t LeadingInteger(const char* value) {
     for (; *value >= '0' && *value <= '9'; ++value) {
         if (magnitude < (std::uint64_t{1} << 40)) magnitude = magnitude * 10 + static_cast<unsigned>(*value - '0');
     }
+    // Beyond what a 32-bit word holds the number stops at the end of the signed range;
+    // within it, the word's bits are taken as they stand.
+    if (!negative && magnitude > UINT32_MAX) return INT32_MAX;
+    if (negative && magnitude > std::uint64_t{1} << 31) return INT32_MIN;
     const std::uint32_t word = static_cast<std::uint32_t>(negative ? (~magnitude + 1) : magnitude);
     return static_cast<std::int32_t>(word);
 }
@@ -185,7 +192,7 @@ void FormText::ScanGeometry(Block& block) const {
         else if (std::strcmp(line.key, "(Height)") == 0) height = LeadingInteger(line.value);
         else break;
     }
-    block.rect = {left, top, Add32(left, width), Add32(top, height)};
+    block.rect = {left, top, AddClamped(left, width), AddClamped(top, height)};
 }
 
 int FormText::FindProperty(int first, int last, const char* key, KeyMatch match) const {

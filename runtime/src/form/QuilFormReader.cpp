@@ -7,6 +7,7 @@
 
 #include "quil/form/FormFont.h"
 #include "quil/form/FormSource.h"
+#include "quil/form/PictureBlob.h"
 #include "TextConversion.h"
 
 using quil::form::KeyMatch;
@@ -153,6 +154,8 @@ HRESULT QuilFormReader::ReadPicture(const char* value, VARTYPE requested, VARIAN
     const std::uint8_t* bytes = nullptr;
     size_t size = 0;
     if (!blobs_.Get(quil::form::LeadingInteger(value + 5), &bytes, &size) || size == 0) return E_INVALIDARG;
+    // The system's loader trusts the sizes inside a picture; a damaged one must not get there.
+    if (!quil::form::IsLoadablePicture(bytes, size)) return E_INVALIDARG;
 
     GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)};
     void* target = memory.handle ? GlobalLock(memory.handle) : nullptr;

@@ -71,6 +71,7 @@ QuilWindow::QuilWindow()
 }
 
 QuilWindow::~QuilWindow() {
+    life_.End();
     autoDelete_ = false;  // we are being deleted already
     tearingDown_ = true;
     if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);

@@ -17,6 +17,11 @@ bool IsColorMessage(UINT message) { return message >= WM_CTLCOLORMSGBOX && messa
 
 // The child window a notification concerns, or null when it concerns none.
 HWND NotifyingChild(HWND window, UINT message, WPARAM w, LPARAM l) {
+    // Any program can send these messages, with any lParam: a structure's null pointer
+    // concerns no child.
+    const bool pointsToStructure = message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_DELETEITEM ||
+                                   message == WM_COMPAREITEM || message == WM_NOTIFY;
+    if (pointsToStructure && !l) return nullptr;
     switch (message) {
     case WM_COMMAND:
     case WM_HSCROLL:
@@ -85,7 +90,10 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
     }
     m_pSender = nullptr;
     LRESULT result = 0;
+    // A windowless control's handler may delete this form (a form that closes itself).
+    const QuilLifeMark::Watch alive = life_.Keep();
     if (windowlessCount_ > 0 && RouteToWindowless(message, w, l, &result)) return result;
+    if (!*alive) return 0;
     ReflectNotification(window, message, w, l);
 
     switch (message) {
@@ -158,6 +166,7 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_VSCROLL: {
         const HWND control = reinterpret_cast<HWND>(l);
         if (control && control != window && ReflectToControl(control, message, w, l, &result)) return result;
+        if (!*alive) return 0;
         if (message == WM_COMMAND) OnCommand(HIWORD(w), LOWORD(w), control);
         else if (message == WM_HSCROLL) OnHScroll(LOWORD(w), static_cast<short>(HIWORD(w)), control);
         else OnVScroll(LOWORD(w), static_cast<short>(HIWORD(w)), control);
@@ -166,11 +175,13 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
     }
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+        if (!item) break;
         if (item->CtlType != ODT_MENU && ReflectToControl(item->hwndItem, message, w, l, &result)) return result;
         break;
     }
     case WM_MEASUREITEM: {
         const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(l);
+        if (!item) break;
         if (QuilControl* control = FindControlById(static_cast<int>(item->CtlID))) {
             if (control->OnMessage(message, w, l, &result) >= 0) return result;
         }
@@ -185,6 +196,8 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
     default:
         break;
     }
+    // The form's own handlers may have deleted it too.
+    if (!*alive) return 0;
     return DefQuilWindowProc(window, message, w, l);
 }
 

@@ -5,21 +5,9 @@
 #include <windows.h>
 #include <ocidl.h>
 
-#include <string>
-
-#include "quil/form/FormText.h"
+#include "quil/form/FormFontBlock.h"
 
 namespace quil::form {
-
-struct FontBlock {
-    std::string faceName;  // at most 31 characters, as a LOGFONT holds
-    bool italic = false, underline = false, strikeOut = false;
-    int height = 0;        // pixels; negative is the character height
-    int weight = 0;
-};
-
-// Reads the seven lines after beginLine; keys missing from them stay 0.
-FontBlock ReadFontBlock(const FormText& text, int beginLine);
 
 // The screen's vertical pixels per logical inch, read once per process.
 int ScreenPixelsPerInchY();

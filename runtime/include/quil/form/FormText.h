@@ -87,7 +87,8 @@ private:
 
 // The leading decimal integer of a value ("2 - Center" gives 2), read as a 32-bit word:
 // "4294967295" gives -1 and "2147483648" gives INT32_MIN, as style bits are written.
-// Text without digits gives 0.
+// Numbers beyond 32 bits give INT32_MAX (or INT32_MIN below -2147483648), never wrapped
+// bits. Text without digits gives 0.
 std::int32_t LeadingInteger(const char* value);
 
 bool EqualsNoCase(const char* a, const char* b);
