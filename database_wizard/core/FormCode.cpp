@@ -1,4 +1,5 @@
 #include "FormCode.h"
+#include "TextCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,11 +12,6 @@ using database::DaoFieldType;
 
 bool IsLabel(const Member& member) { return member.type == "QuilLabel"; }
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 // Lines of a fragment, each ending with CR LF.
 class Lines {

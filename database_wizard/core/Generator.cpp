@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "FormCode.h"
+#include "TextCase.h"
 
 namespace quil::tablemaker {
 namespace {
@@ -21,11 +22,6 @@ std::string StemOf(const std::string& path) {
     return name.substr(0, name.find('.'));
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 const char* WindowClass(WhatToMake what) {
     switch (what) {

@@ -1,4 +1,5 @@
 #include "Identifiers.h"
+#include "TextCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,12 +12,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
 
 }  // namespace
 

@@ -4,15 +4,11 @@
 #include <cctype>
 
 #include "OpenDatabase.h"
+#include "TextCase.h"
 
 namespace quil::tablemaker {
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 bool IsAccessFile(const std::string& path) {
     const std::string lower = Lower(path);
