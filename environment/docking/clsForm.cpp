@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "base/MainWindowServices.h"
 #include "base/Settings.h"
@@ -21,11 +22,34 @@ bool HasVisibleChild(HWND window) {
     return false;
 }
 
+// Every keeper, for the focus watch: a frame looks active while the focus is in its window.
+std::vector<clsForm*>& Keepers() {
+    static std::vector<clsForm*> keepers;
+    return keepers;
+}
+HWINEVENTHOOK focusHook = nullptr;
+
 }  // namespace
+
+void CALLBACK clsForm::FocusMoved(HWINEVENTHOOK, DWORD, HWND focus, LONG, LONG, DWORD, DWORD) {
+    for (clsForm* keeper : Keepers()) {
+        if (!keeper->window_ || !keeper->frame_) continue;
+        const bool inside = focus && (focus == keeper->window_ || IsChild(keeper->window_, focus));
+        // A floating window follows its activation; focus elsewhere in the program leaves it as it is.
+        if (inside || (keeper->IsDocked() && focus && GetAncestor(focus, GA_ROOT) == keeper->main_.MainHandle()))
+            keeper->frame_->SetActive(inside);
+    }
+}
 
 clsForm::clsForm(MainWindowServices& main, std::wstring name) : main_(main), name_(std::move(name)) {}
 
 clsForm::~clsForm() {
+    auto& keepers = Keepers();
+    keepers.erase(std::remove(keepers.begin(), keepers.end(), this), keepers.end());
+    if (keepers.empty() && focusHook) {
+        UnhookWinEvent(focusHook);
+        focusHook = nullptr;
+    }
     if (frame_) frame_->docked = nullptr;
     if (window_) RemoveWindowSubclass(window_, &clsForm::WindowSubclass, 0);
 }
@@ -35,6 +59,10 @@ void clsForm::Attach(HWND window, DockingForm* frame) {
     frame_ = frame;
     if (frame_) frame_->docked = [this](const std::wstring&, int number) { OnDocked(number); };
     if (window_) SetWindowSubclass(window_, &clsForm::WindowSubclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    if (std::find(Keepers().begin(), Keepers().end(), this) == Keepers().end()) Keepers().push_back(this);
+    if (!focusHook)
+        focusHook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &clsForm::FocusMoved,
+                                    GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
 }
 
 LRESULT CALLBACK clsForm::WindowSubclass(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self) {

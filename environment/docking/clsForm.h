@@ -55,6 +55,7 @@ public:
     std::function<void()> layoutChanged;
 
 private:
+    static void CALLBACK FocusMoved(HWINEVENTHOOK, DWORD, HWND focus, LONG, LONG, DWORD, DWORD);
     static LRESULT CALLBACK WindowSubclass(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self);
     std::wstring Key(const wchar_t* suffix) const { return name_ + suffix; }
     DockingPlace* HomePlace() const;

@@ -216,6 +216,13 @@ TEST_F(ToolWindowDocking, TheOutputWindowDocksToEachEdgeFloatsAndDocksAgain) {
     EXPECT_EQ(output->Keeper().IsDocked(), 3);  // its own edge, the bottom
     EXPECT_EQ(GetParent(output->Handle()), main->DockingArea(2));
     EXPECT_EQ(output->Frame().Look(), FrameLook::VerticalGrip);
+    // The frame looks active while the focus is in its window.
+    SetFocus(output->List());
+    real_input::Pump();
+    EXPECT_TRUE(output->Frame().Active());
+    SetFocus(main->ClientWindow());
+    real_input::Pump();
+    EXPECT_FALSE(output->Frame().Active());
     RECT client{};
     GetClientRect(main->Handle(), &client);
     const struct {
