@@ -168,6 +168,8 @@ void DockingForm::EndDrag(bool drop) {
     dragging_ = false;
     outline_.Hide();
     if (GetCapture() == hwnd_) ReleaseCapture();
+    if (focusBeforeDrag_ && IsWindow(focusBeforeDrag_)) SetFocus(focusBeforeDrag_);
+    focusBeforeDrag_ = nullptr;
     if (!drop) return;
     POINT cursor{};
     GetCursorPos(&cursor);
@@ -214,6 +216,8 @@ LRESULT DockingForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
         grab_ = POINT{cursor.x - startRect_.left, cursor.y - startRect_.top};
         dragging_ = true;
         SetActive(true);
+        // Escape takes the window back: the keys come here while it is dragged.
+        focusBeforeDrag_ = SetFocus(hwnd_);
         SetCapture(hwnd_);
         ShowOutlineAt(cursor);
         return 0;

@@ -98,5 +98,6 @@ private:
     bool dragging_ = false;
     POINT grab_{};
     RECT startRect_{};
+    HWND focusBeforeDrag_ = nullptr;
     DragOutline outline_;
 };

@@ -266,6 +266,24 @@ TEST_F(ToolWindowDocking, DropsOnItsOwnOrAnOccupiedPlaceAndTheCloseButton) {
     DragTo(POINT{client.right / 2, client.bottom - 30});  // its own place: nothing changes
     EXPECT_EQ(output->Keeper().IsDocked(), 3);
     EXPECT_EQ(GetParent(output->Handle()), bottom);
+    // Escape during a drag leaves the window where it was.
+    {
+        POINT target{40, client.bottom / 2};
+        ClientToScreen(main->Handle(), &target);
+        ScreenToClient(output->Frame().Handle(), &target);
+        const POINT grip = FrameGrip();
+        real_input::MouseTo(output->Frame().Handle(), grip.x, grip.y);
+        real_input::Mouse(MOUSEEVENTF_LEFTDOWN);
+        real_input::Pump(2);
+        real_input::MouseTo(output->Frame().Handle(), target.x, target.y);
+        EXPECT_TRUE(output->Frame().Outline().Shown());
+        real_input::Press(VK_ESCAPE);
+        real_input::Pump(2);
+        real_input::Mouse(MOUSEEVENTF_LEFTUP);
+        real_input::Pump(2);
+        EXPECT_FALSE(output->Frame().Outline().Shown());
+        EXPECT_EQ(output->Keeper().IsDocked(), 3);
+    }
     main->Place(0)->Dock(FloatingWindow());
     main->Relayout();
     real_input::Pump();
