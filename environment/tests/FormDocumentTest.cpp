@@ -333,6 +333,42 @@ TEST_F(FormDocuments, TheDesignedMenuDropsDownOverTheFormAndTheChosenItemGoesToT
     EXPECT_NE(events.find(L"\n139|object|object|6"), std::wstring::npos) << events;
 }
 
+TEST_F(FormDocuments, TheFormPositionDialogPlacesTheFormWhereItsRectangleIsDropped) {
+    frmDocForm* document = Open(L"frmPlaced.form", FormText("frmPlaced", "Placed"));
+    ASSERT_NE(document, nullptr);
+    corvane::PropertySet form = document->Surface()->FormProperties();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    form.SetPropertyValue("(Left)", std::to_string(screenWidth / 2), true);
+    form.SetPropertyValue("(Top)", std::to_string(screenHeight / 2), true);
+    bool shown = false;
+    document->runPositionDialog = [&](frmFormPosition& dialog, HWND owner) {
+        ASSERT_TRUE(dialog.Create(owner));
+        ShowWindow(dialog.Handle(), SW_SHOW);
+        real_input::Pump();
+        shown = true;
+        wchar_t title[64] = {};
+        GetWindowTextW(dialog.Handle(), title, 64);
+        EXPECT_STREQ(title, L"Form position");
+        const RECT picture = dialog.Picture(), rectangle = dialog.Rectangle();
+        EXPECT_NEAR(rectangle.left, (picture.left + picture.right) / 2, 1) << "the form starts mid-screen";
+        EXPECT_NEAR(rectangle.top, (picture.top + picture.bottom) / 2, 1);
+        EXPECT_NEAR(rectangle.right - rectangle.left, (picture.right - picture.left) * 320 / screenWidth, 1);
+        EXPECT_NEAR(rectangle.bottom - rectangle.top, (picture.bottom - picture.top) * 200 / screenHeight, 1);
+        // Grabbed inside, dropped with its corner on the miniature's top left corner.
+        real_input::Drag(dialog.Handle(), POINT{rectangle.left + 12, rectangle.top + 9},
+                         POINT{picture.left + 12, picture.top + 9});
+        EXPECT_FALSE(dialog.Dragging());
+        EXPECT_EQ(dialog.Rectangle().left, picture.left);
+        dialog.Close();
+    };
+    document->ExecuteMenuCommand(L"mnuFormatForm");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form.GetPropertyText("(Left)"), "0");
+    EXPECT_EQ(form.GetPropertyText("(Top)"), "0");
+    EXPECT_EQ(form.GetPropertyText("(Width)"), "320") << "the size stays";
+    EXPECT_EQ(form.GetPropertyText("(Height)"), "200");
+}
+
 TEST_F(FormDocuments, SizingTheFormByItsHandleIsOneUndoStepAndUndoSizesTheFrame) {
     frmDocForm* document = Open(L"frmSized.form", FormText("frmSized", "Sized"));
     ASSERT_NE(document, nullptr);
