@@ -11,6 +11,16 @@ constexpr wchar_t kClassName[] = L"QuillonOutput";
 constexpr int kListId = 401;
 constexpr int kCopyLine = 1, kCopyAll = 2;
 
+bool IsListKey(WORD key) {
+    switch (key) {
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT:
+    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_APPS:
+        return true;
+    default:
+        return (GetKeyState(VK_CONTROL) & 0x8000) != 0;  // Ctrl+C and the like
+    }
+}
+
 }  // namespace
 
 frmOutput::frmOutput(MainWindowServices& main, OutputLog& log) : main_(main), log_(log), keeper_(main, kModuleName) {}
@@ -37,6 +47,8 @@ bool frmOutput::Create(HWND dockingArea) {
         return false;
     if (!frame_.Create(hwnd_, L"Output")) return false;
     frame_.closeButton = [this] { log_.Show(false); };
+    frame_.SetSizeableFrame(false);
+    frame_.SetMinSize(SIZE{60, 180});
     keeper_.Attach(hwnd_, &frame_);
     keeper_.layoutChanged = [this] { Layout(); };
     // A list that asks for its lines: appending a line costs the same however long the log is.
@@ -170,9 +182,14 @@ LRESULT frmOutput::OnMessage(UINT message, WPARAM w, LPARAM l) {
         case NM_DBLCLK:
             OpenSelectedLine();
             return 0;
-        case LVN_KEYDOWN:
-            if (reinterpret_cast<NMLVKEYDOWN*>(l)->wVKey == VK_RETURN) OpenSelectedLine();
+        case LVN_KEYDOWN: {
+            const WORD key = reinterpret_cast<NMLVKEYDOWN*>(l)->wVKey;
+            if (key == VK_RETURN) OpenSelectedLine();
+            // Typing meant for the document goes back to it; the keys that move through the
+            // list and copy from it stay here.
+            else if (!IsListKey(key) && focusBack) focusBack();
             return 0;
+        }
         case NM_RCLICK: {
             POINT at;
             GetCursorPos(&at);
