@@ -305,6 +305,9 @@ void frmDocForm::ExecuteMenuCommand(const std::wstring& command) {
     } else if (command == L"mnuEditUndo") {
         if (!surface_->Undo()) CurrentPrompter().Beep();
         reload();
+    } else if (command == L"mnuEditRedo") {
+        if (!surface_->Redo()) CurrentPrompter().Beep();
+        reload();
     } else if (command == L"mnuAlignLeft") {
         AlignControls(corvane::AlignEdge::Left);
     } else if (command == L"mnuAlignTop") {
@@ -381,6 +384,7 @@ void frmDocForm::UpdateEditMenu(MenuModel& menus) {
     menus.SetEnabled(L"mnuEditPaste", surface_ && surface_->CanPaste());
     menus.SetEnabled(L"mnuEditSelectAll", surface_ && surface_->Controls().count() > 0);
     menus.SetEnabled(L"mnuEditUndo", surface_ && surface_->CanUndo());
+    menus.SetEnabled(L"mnuEditRedo", surface_ && surface_->CanRedo());
     for (const wchar_t* name : {L"mnuEditFind", L"mnuEditFindNext", L"mnuEditReplace", L"mnuEditGoto"})
         menus.SetEnabled(name, false);
     menus.SetEnabled(L"mnuEditZoom", true);

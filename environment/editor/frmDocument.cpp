@@ -348,6 +348,8 @@ void frmDocument::ExecuteMenuCommand(const std::wstring& command) {
         if (accepted && line > 0) GotoLine(line);
     } else if (command == L"mnuEditUndo") {
         if (!editor_.Undo()) CurrentPrompter().Beep();
+    } else if (command == L"mnuEditRedo") {
+        if (!editor_.Redo()) CurrentPrompter().Beep();
     } else if (command == L"mnuHelp") {
         if (clsIHelp* help = host_.QuickHelp()) help->PresentHelp(*this);
     }

@@ -37,7 +37,8 @@ void BuildMainMenuTree(MenuModel& menus) {
     menus.Add(file, L"mnuFileExit", L"E&xit");
 
     MenuItem& edit = menus.Add(root, L"mnuEdit", L"&Edit");
-    AddAll(menus, edit, {{L"mnuEditUndo", L"&Undo", L"Ctrl+Z"}, {L"mnuEditBar1", nullptr, nullptr},
+    AddAll(menus, edit, {{L"mnuEditUndo", L"&Undo", L"Ctrl+Z"}, {L"mnuEditRedo", L"&Redo", L"Ctrl+Y"},
+                         {L"mnuEditBar1", nullptr, nullptr},
                          {L"mnuEditCut", L"Cu&t", L"Ctrl+X"}, {L"mnuEditCopy", L"&Copy", L"Ctrl+C"},
                          {L"mnuEditPaste", L"&Paste", L"Ctrl+V"}, {L"mnuEditDuplicate", L"D&uplicate", L"Ctrl+D"},
                          {L"mnuEditSelectAll", L"Select &All", L"Ctrl+A"}, {L"mnuEditDelete", L"&Delete", L"Del"},

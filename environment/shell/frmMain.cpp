@@ -50,7 +50,7 @@ constexpr UINT kAddInButtonLast = 0x7FFF;
 
 const std::set<std::wstring>& EditCommands() {
     static const std::set<std::wstring> names = {
-        L"mnuEditUndo", L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditDuplicate", L"mnuEditSelectAll",
+        L"mnuEditUndo", L"mnuEditRedo", L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditDuplicate", L"mnuEditSelectAll",
         L"mnuEditDelete", L"mnuEditFind", L"mnuEditFindNext", L"mnuEditReplace", L"mnuEditGoto", L"mnuZoom1",
         L"mnuZoom2", L"mnuZoom4", L"mnuAlignLeft", L"mnuAlignTop", L"mnuAlignRight", L"mnuAlignBottom",
         L"mnuSizeTall", L"mnuSizeShort", L"mnuSizeWide", L"mnuSizeNarrow", L"mnuFormatFront", L"mnuFormatBack",

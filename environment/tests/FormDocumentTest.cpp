@@ -390,6 +390,10 @@ TEST_F(FormDocuments, SizingTheFormByItsHandleIsOneUndoStepAndUndoSizesTheFrame)
     EXPECT_EQ(undone.right - undone.left, before.right - before.left) << "the frame follows the form's size";
     EXPECT_EQ(undone.bottom - undone.top, before.bottom - before.top);
     EXPECT_FALSE(document->Surface()->CanUndo());
+    document->ExecuteMenuCommand(L"mnuEditRedo");
+    real_input::Pump();
+    EXPECT_EQ(form.GetPropertyText("(Width)"), "360");
+    EXPECT_EQ(document->ContainerRect().right - document->ContainerRect().left, before.right - before.left + 40);
 }
 
 TEST_F(FormDocuments, AFormThatCannotBeReadSaysWhyAndOpensNothing) {
