@@ -164,8 +164,11 @@ RECT frmDocForm::ContainerRect() const {
 
 int frmDocForm::ReservedHeight() {
     // The builder may claim a band above the menu bar; a failing answer counts as 0.
+    // The add-in may measure text in the container's device context, valid while it answers.
+    QuilWindowDC dc(container_);
     QuilVariant answer = host_.RaiseAddInEvent(136, QuilVariant::Long(static_cast<long>(reinterpret_cast<INT_PTR>(container_))),
-                                               QuilVariant::Long(0), SurfaceObject());
+                                               QuilVariant::Long(static_cast<long>(reinterpret_cast<INT_PTR>(dc.Get()))),
+                                               SurfaceObject());
     long height = 0;
     return answer.ToLong(&height) && height > 0 && height < 2000 ? static_cast<int>(height) : 0;
 }
@@ -220,8 +223,9 @@ void frmDocForm::LayoutContainer() {
     }
     PlaceMarks();
     UpdateScrollBars();
+    QuilWindowDC dc(container_);  // the add-in may draw into the reserved band while it answers
     host_.RaiseAddInEvent(135, QuilVariant::Long(static_cast<long>(reinterpret_cast<INT_PTR>(container_))),
-                          QuilVariant::Long(0), SurfaceObject());
+                          QuilVariant::Long(static_cast<long>(reinterpret_cast<INT_PTR>(dc.Get()))), SurfaceObject());
 }
 
 void frmDocForm::PlaceMarks() {

@@ -331,6 +331,13 @@ TEST_F(FormDocuments, TheDesignedMenuDropsDownOverTheFormAndTheChosenItemGoesToT
     EXPECT_TRUE(bar.OpenDropDowns().Empty());
     const std::wstring events = Events(1);
     EXPECT_NE(events.find(L"\n139|object|object|6"), std::wstring::npos) << events;
+    // The layout's notices hand the add-in the container and a device context to draw with.
+    for (const wchar_t* code : {L"\n135|", L"\n136|"}) {
+        const size_t at = events.find(code);
+        ASSERT_NE(at, std::wstring::npos) << events;
+        const size_t second = events.find(L'|', events.find(L'|', at + 1) + 1);
+        EXPECT_NE(events.substr(second + 1, 2), L"0|") << events.substr(at, 40);
+    }
 }
 
 TEST_F(FormDocuments, TheFormPositionDialogPlacesTheFormWhereItsRectangleIsDropped) {
