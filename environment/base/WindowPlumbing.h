@@ -24,6 +24,34 @@ inline void RegisterDialogClass(const wchar_t* name, WNDPROC procedure) {
     RegisterClassW(&windowClass);
 }
 
+// A window class of the program's own with the arrow cursor, registered the first time it
+// is asked for; without a background the window paints all of itself.
+inline bool RegisterOwnClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr) {
+    WNDCLASSW windowClass{};
+    if (GetClassInfoW(GetModuleHandleW(nullptr), name, &windowClass)) return true;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = background;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    return RegisterClassW(&windowClass) != 0;
+}
+
+// BeginPaint and EndPaint around a WM_PAINT handler.
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintScope() { EndPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    HDC Dc() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
 // Shows a window modally over its owner: the owner is disabled and messages run (with
 // dialog keys) until `running` turns false.
 inline void RunModal(HWND window, const bool& running) {

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "base/WindowPlumbing.h"
 #include "designer/MenuDrawing.h"
 #include "designer/MenuLayout.h"
 #include "designer/frmMenuPopup.h"
@@ -22,15 +23,7 @@ MenuBar::~MenuBar() {
 }
 
 bool MenuBar::Create(HWND parent) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &MenuBar::WindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClassName;
-        registered = RegisterClassW(&windowClass) != 0;
-    }
+    if (!RegisterOwnClass(kClassName, &MenuBar::WindowProcedure)) return false;
     return CreateWindowExW(0, kClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
                            GetModuleHandleW(nullptr), this) != nullptr;
 }
@@ -168,10 +161,8 @@ void MenuBar::Choose(const clsMenuItem& item) {
 LRESULT MenuBar::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd_, &paint);
-        Paint(dc);
-        EndPaint(hwnd_, &paint);
+        PaintScope paint(hwnd_);
+        Paint(paint.Dc());
         return 0;
     }
     case WM_LBUTTONDOWN:

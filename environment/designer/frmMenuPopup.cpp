@@ -1,5 +1,6 @@
 #include "designer/frmMenuPopup.h"
 
+#include "base/WindowPlumbing.h"
 #include "designer/MenuDrawing.h"
 #include "designer/MenuPictures.h"
 #include "designer/MenuPopups.h"
@@ -10,17 +11,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"QuillonDesignedMenuPopup";
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 
-bool RegisterPopupClass() {
-    static const bool registered = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &frmMenuPopup::WindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClassName;
-        return RegisterClassW(&windowClass) != 0;
-    }();
-    return registered;
-}
+bool RegisterPopupClass() { return RegisterOwnClass(kClassName, &frmMenuPopup::WindowProcedure); }
 
 }  // namespace
 
@@ -112,10 +103,8 @@ void frmMenuPopup::Paint(HDC dc) {
 LRESULT frmMenuPopup::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd_, &paint);
-        Paint(dc);
-        EndPaint(hwnd_, &paint);
+        PaintScope paint(hwnd_);
+        Paint(paint.Dc());
         return 0;
     }
     case WM_MOUSEACTIVATE:

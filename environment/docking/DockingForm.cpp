@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/WindowPlumbing.h"
 #include "docking/DockingPlace.h"
 
 namespace {
@@ -21,15 +22,7 @@ DockingForm::~DockingForm() {
 }
 
 bool DockingForm::Create(HWND container, const std::wstring& caption) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &DockingForm::WindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClassName;
-        registered = RegisterClassW(&windowClass) != 0;
-    }
+    if (!RegisterOwnClass(kClassName, &DockingForm::WindowProcedure)) return false;
     container_ = container;
     caption_ = caption;
     return CreateWindowExW(0, kClassName, caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
@@ -194,10 +187,8 @@ LRESULT DockingForm::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd_, &paint);
-        Paint(dc);
-        EndPaint(hwnd_, &paint);
+        PaintScope paint(hwnd_);
+        Paint(paint.Dc());
         return 0;
     }
     case WM_LBUTTONDOWN: {

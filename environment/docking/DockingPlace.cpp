@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include "base/WindowPlumbing.h"
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"QuillonDockingPlace";
@@ -19,15 +21,7 @@ DockingPlace::~DockingPlace() {
 }
 
 bool DockingPlace::Create(HWND mainWindow) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &DockingPlace::WindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClassName;
-        registered = RegisterClassW(&windowClass) != 0;
-    }
+    if (!RegisterOwnClass(kClassName, &DockingPlace::WindowProcedure)) return false;
     return CreateWindowExW(0, kClassName, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, mainWindow, nullptr,
                            GetModuleHandleW(nullptr), this) != nullptr;
 }
@@ -143,10 +137,8 @@ LRESULT DockingPlace::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd_, &paint);
-        Paint(dc);
-        EndPaint(hwnd_, &paint);
+        PaintScope paint(hwnd_);
+        Paint(paint.Dc());
         return 0;
     }
     case WM_SETCURSOR: {

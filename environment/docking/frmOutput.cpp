@@ -32,16 +32,7 @@ frmOutput::~frmOutput() {
 }
 
 bool frmOutput::Create(HWND dockingArea) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &frmOutput::WindowProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kClassName;
-        registered = RegisterClassW(&windowClass) != 0;
-    }
+    if (!RegisterOwnClass(kClassName, &frmOutput::WindowProcedure, GetSysColorBrush(COLOR_BTNFACE))) return false;
     if (!CreateWindowExW(0, kClassName, L"Output", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, dockingArea, nullptr,
                          GetModuleHandleW(nullptr), this))
         return false;
