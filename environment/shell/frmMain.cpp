@@ -76,22 +76,23 @@ bool RegisterClasses(HINSTANCE instance) {
 }
 
 
+struct OwnedToolWindows {
+    HWND owner;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectOwnedToolWindow(HWND window, LPARAM l) {
+    auto* found = reinterpret_cast<OwnedToolWindows*>(l);
+    const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (GetWindow(window, GW_OWNER) == found->owner && IsWindowVisible(window) && (ex & WS_EX_TOOLWINDOW) &&
+        !(ex & WS_EX_TOPMOST))
+        found->windows.push_back(window);
+    return TRUE;
+}
+
 void RaiseOwnedToolWindows(HWND owner) {
-    struct Found {
-        HWND owner;
-        std::vector<HWND> windows;
-    } found{owner, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM l) -> BOOL {
-            auto* found = reinterpret_cast<Found*>(l);
-            const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
-            if (GetWindow(window, GW_OWNER) == found->owner && IsWindowVisible(window) && (ex & WS_EX_TOOLWINDOW) &&
-                !(ex & WS_EX_TOPMOST))
-                found->windows.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    OwnedToolWindows found{owner, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectOwnedToolWindow, reinterpret_cast<LPARAM>(&found));
     for (HWND window : found.windows)
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
