@@ -159,6 +159,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             main_->Commands().Register(L"mnuViewOutput", [this](int) { documents_->ToggleOutputWindow(); });
             created.push_back(L"frmOutput");
             WireFindInFiles();
+            WireOptions();
         },
         [&] {
             CreateObjectViewer();
