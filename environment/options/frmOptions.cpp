@@ -80,7 +80,7 @@ void frmOptions::ShowModal(HWND owner) {
     if (onShown) onShown(*this);
     MSG message;
     while (running_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (TurnPage(message) || IsDialogMessageW(hwnd_, &message)) continue;
+        if (PreTranslate(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -149,12 +149,12 @@ void frmOptions::CreateControls() {
     Add(quickHelp, 0, L"BUTTON", L"&Show tip for function parameters", check, 8, 32, 360, 20, kAutoParams);
     Add(quickHelp, 0, L"BUTTON", L"&Always list all functions", tab | WS_GROUP | BS_AUTORADIOBUTTON, 8, 66, 360, 20,
         kQuickHelpAll);
-    Add(quickHelp, 0, L"BUTTON", L"&List functions, but no more than", BS_AUTORADIOBUTTON, 8, 92, 210, 20,
+    Add(quickHelp, 0, L"BUTTON", L"&List functions, but no more than", BS_AUTORADIOBUTTON, 8, 92, 186, 20,
         kQuickHelpLimited);
-    HWND limit = Add(quickHelp, WS_EX_CLIENTEDGE, L"EDIT", L"", tab | WS_GROUP | ES_AUTOHSCROLL, 222, 91, 60, 22,
+    HWND limit = Add(quickHelp, WS_EX_CLIENTEDGE, L"EDIT", L"", tab | WS_GROUP | ES_AUTOHSCROLL, 196, 91, 60, 22,
                      kQuickHelpTime);
     SetWindowSubclass(limit, DigitsOnly, 0, 0);
-    Add(quickHelp, 0, L"STATIC", L"ms", label, 288, 95, 30, 16, none);
+    Add(quickHelp, 0, L"STATIC", L"ms", label, 262, 95, 30, 16, none);
 
     HWND docking = pages_[3];
     Add(docking, 0, L"BUTTON", L"&Project explorer is dockable:", check, 8, 8, 360, 20, kDockableExplorer);
@@ -322,6 +322,10 @@ void frmOptions::SelectPage(int page) {
 }
 
 int frmOptions::SelectedPage() const { return static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)); }
+
+bool frmOptions::PreTranslate(MSG& message) {
+    return hwnd_ && (TurnPage(message) || IsDialogMessageW(hwnd_, &message));
+}
 
 bool frmOptions::TurnPage(const MSG& message) {
     if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0) return false;

@@ -68,6 +68,9 @@ public:
     void ShowModal(HWND owner);
     // For tests: runs once the dialog is shown, inside its modal loop.
     std::function<void(frmOptions&)> onShown;
+    // What the modal loop does with a message before dispatching it (the page keys, then
+    // the dialog keys); true when it was taken. Tests run it on their own loops.
+    bool PreTranslate(MSG& message);
 
     // What the buttons and choices run.
     void ClickOK();

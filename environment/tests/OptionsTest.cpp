@@ -26,6 +26,19 @@ std::wstring TextOf(HWND window) {
 
 bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+// Hands queued input on as the dialog's own loop does.
+void PumpDialog(frmOptions& dialog) {
+    MSG message;
+    for (int i = 0; i < 3; ++i) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (dialog.PreTranslate(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(20);
+    }
+}
+
 class Options : public Documents {
 protected:
     void SetUp() override {
@@ -59,7 +72,7 @@ protected:
     void RunDialog(const std::function<void(frmOptions&)>& user) {
         frmOptions dialog(*store, actions);
         dialog.onShown = [&](frmOptions& shown) {
-            real_input::Pump();
+            PumpDialog(shown);
             user(shown);
         };
         dialog.ShowModal(main->Handle());
@@ -182,10 +195,10 @@ TEST_F(Options, ApplyReachesTheOpenDocumentsAndKeysTurnThePages) {
         // Ctrl+Tab and Ctrl+Shift+Tab go round the four pages.
         SetForegroundWindow(dialog.Handle());
         real_input::Press(VK_TAB, {VK_CONTROL, VK_SHIFT});
-        real_input::Pump();
+        PumpDialog(dialog);
         EXPECT_EQ(dialog.SelectedPage(), 3);
         real_input::Press(VK_TAB, {VK_CONTROL});
-        real_input::Pump();
+        PumpDialog(dialog);
         EXPECT_EQ(dialog.SelectedPage(), 0);
         // The keywords get the colour chosen in the colour dialog; the backup box is ticked.
         dialog.SelectColourEntry(4);
@@ -200,14 +213,14 @@ TEST_F(Options, ApplyReachesTheOpenDocumentsAndKeysTurnThePages) {
         real_input::Type(L"4x5");
         real_input::Press(VK_BACK);
         real_input::Type(L"0");
-        real_input::Pump();
+        PumpDialog(dialog);
         EXPECT_EQ(TextOf(dialog.Item(C::kQuickHelpTime)), L"450");
         // The form grid and background.
         dialog.SelectPage(1);
         SetWindowTextW(dialog.Item(C::kGridWidth), L"16");
         dialog.ClickFormBackColorButton();
         dialog.ClickApply();
-        real_input::Pump();
+        PumpDialog(dialog);
         EXPECT_TRUE(dialog.IsOpen()) << "Apply without a new font leaves the dialog open";
         dialog.ClickCancel();
     });
