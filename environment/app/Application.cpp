@@ -157,6 +157,8 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             };
             output_->onShown = [this](bool shown) { main_->Menus().SetChecked(L"mnuViewOutput", shown); };
             main_->Commands().Register(L"mnuViewOutput", [this](int) { documents_->ToggleOutputWindow(); });
+            // Along the bottom edge the first time; hidden until something is written.
+            output_->Keeper().Init(documents_->GetSettings(L"OUTPUT_WINDOW_DOCKABLE") != L"0", {2, {520, 180}, false});
             created.push_back(L"frmOutput");
             WireFindInFiles();
             WireOptions();
@@ -173,7 +175,10 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             if (explorer_) {
                 explorer_->DockablePropChanged();
                 // The "Props" page is there now: the properties window goes into it when asked.
-                if (properties_) properties_->DockablePropChanged();
+                if (properties_) {
+                    properties_->DockablePropChanged();
+                    properties_->KeepPlace(*main_);
+                }
                 explorer_->Init();
             }
         },
@@ -184,6 +189,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
         [&] {
             PumpPendingMessages();
             ShowWindow(main_->Handle(), SW_SHOW);
+            RaiseFloatingToolWindows();
             PumpPendingMessages();
         },
         [&] {
@@ -275,6 +281,23 @@ bool QuillonApplication::PreTranslate(MSG& message) {
     return RouteBeforeDispatch(main_.get(), {search_ ? search_->Handle() : nullptr}, message);
 }
 
+void QuillonApplication::RaiseFloatingToolWindows() {
+    // Shown before the main window was, they would lie under it on a screen that stacks
+    // windows in the order they appear: they appear again, above it.
+    for (clsForm* keeper : {output_ ? &output_->Keeper() : nullptr, explorer_ ? &explorer_->Keeper() : nullptr,
+                            properties_ ? properties_->Keeper() : nullptr}) {
+        if (!keeper || !keeper->Initialised() || !keeper->IsShown() || keeper->IsDocked()) continue;
+        keeper->ShowWindow(false);
+        keeper->ShowWindow(true);
+    }
+}
+
+void QuillonApplication::SaveToolWindowPlaces() {
+    if (output_) output_->Keeper().SaveFormPosition();
+    if (explorer_) explorer_->Keeper().SaveFormPosition();
+    if (properties_ && properties_->Keeper()) properties_->Keeper()->SaveFormPosition();
+}
+
 bool QuillonApplication::UnloadAll() {
     bool documentsClosed = true;
     RunGuarded(kModule, L"Sub UnloadAll", {
@@ -290,6 +313,7 @@ bool QuillonApplication::UnloadAll() {
         return false;
     }
     RunGuarded(kModule, L"Sub UnloadAll", {
+        [&] { SaveToolWindowPlaces(); },
         [&] { DestroyObjectViewer(); },  // it asks the add-ins and the project: it goes before them
         [&] { UnloadAddInHost(); },
         [&] {

@@ -64,6 +64,9 @@ public:
     // False when a document stays open (its save question was cancelled or its save
     // failed): shutdown stops there and the program goes on.
     bool UnloadAll();
+    // Where the tool windows are, for the next start.
+    void SaveToolWindowPlaces();
+    void RaiseFloatingToolWindows();
 
     void ParseCommandLine();
     // The start-page flow (when the command line names nothing).

@@ -61,6 +61,7 @@ void QuillonApplication::RegisterDesignerCommands() {
         toolbox_->PresentControlDialog(activeX_, main_->Handle());
         if (explorer_) explorer_->SelectTab(3);
     });
+    commands.Register(L"mnuFormatForm", [this](int) { main_->ExecMenu__(L"mnuFormatForm"); });
     // The form pop-up: the Edit commands on the active form document.
     const std::pair<const wchar_t*, const wchar_t*> routed[] = {
         {L"mnuFormPopupCut", L"mnuEditCut"},       {L"mnuFormPopupCopy", L"mnuEditCopy"},

@@ -91,7 +91,7 @@ void QuillonApplication::RegisterProjectCommands() {
         if (explorer_->IsShown()) {
             explorer_->Hide();
         } else {
-            explorer_->Init();
+            explorer_->Show();
             SetFocus(explorer_->Tree().Handle());
         }
     });

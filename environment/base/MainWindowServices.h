@@ -7,6 +7,8 @@
 
 #include <string>
 
+class DockingPlace;
+
 class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
@@ -25,6 +27,7 @@ public:
     virtual void RemoveRecentProject(const std::wstring& path) = 0;
     // A docking area along an edge: 0 left, 1 right, 2 bottom, 3 top.
     virtual HWND DockingArea(int index) const = 0;
+    virtual DockingPlace* Place(int index) const = 0;
     // Lays the main window out again (a tool window was shown, hidden or resized).
     virtual void Relayout() = 0;
 };

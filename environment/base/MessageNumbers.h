@@ -5,3 +5,5 @@
 
 // The class-tree parser has results waiting: the window that receives it brings them in.
 inline constexpr UINT kParseResultsMessage = WM_APP + 1;
+// The main window came to the front: its floating tool windows go back above it.
+inline constexpr UINT kRaiseToolWindowsMessage = WM_APP + 2;

@@ -344,6 +344,11 @@ void frmDocForm::ExecuteMenuCommand(const std::wstring& command) {
             form.SetPropertyValue("(Left)", std::to_string((screenWidth - NumberOf(form.GetPropertyText("(Width)"))) / 2), true);
             form.SetPropertyValue("(Top)", std::to_string((screenHeight - NumberOf(form.GetPropertyText("(Height)"))) / 2), true);
         }
+    } else if (command == L"mnuFormatForm") {
+        frmFormPosition dialog;
+        dialog.InitDialog(*surface_);
+        dialog.formMoved = [this] { ShowFormProperties(); };
+        runPositionDialog(dialog, owner);
     } else if (command == L"mnuHelp") {
         bool any = false;
         for (int i = 0; i < surface_->Controls().count(); ++i)

@@ -2,48 +2,22 @@
 
 #include <windowsx.h>
 
-#include <functional>
+#include "designer/MenuDrawing.h"
+#include "designer/MenuLayout.h"
+#include "designer/frmMenuPopup.h"
+#include "quil/QuilOwners.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"QuillonDesignedMenuBar";
+constexpr COLORREF kNavy = RGB(0, 0, 128);
 
-int TextHeight(HDC dc) {
-    SIZE size{};
-    GetTextExtentPoint32W(dc, L"j8g", 3, &size);
-    return size.cy;
-}
-
-// A Windows menu of the designed items: it drops down and tracks as the running program's.
-HMENU BuildPopup(const std::vector<std::unique_ptr<DesignedMenuItem>>& items) {
-    HMENU menu = CreatePopupMenu();
-    for (const auto& item : items) {
-        if (item->text == L"-") {
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        UINT flags = MF_STRING | (item->grayed ? MF_GRAYED : 0) | (item->checked ? MF_CHECKED : 0);
-        if (!item->subItems.empty()) {
-            AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(BuildPopup(item->subItems)), item->text.c_str());
-        } else {
-            // Identifiers of 0 cannot be told apart from "nothing chosen": they travel shifted.
-            AppendMenuW(menu, flags, static_cast<UINT_PTR>(item->id) + 1, item->text.c_str());
-        }
-    }
-    return menu;
-}
-
-const DesignedMenuItem* FindById(const std::vector<std::unique_ptr<DesignedMenuItem>>& items, long id) {
-    for (const auto& item : items) {
-        if (item->id == id && item->subItems.empty()) return item.get();
-        if (const DesignedMenuItem* found = FindById(item->subItems, id)) return found;
-    }
-    return nullptr;
-}
+HFONT BarFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 }  // namespace
 
 MenuBar::~MenuBar() {
+    popups_.CloseAll();
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
@@ -61,100 +35,134 @@ bool MenuBar::Create(HWND parent) {
                            GetModuleHandleW(nullptr), this) != nullptr;
 }
 
-DesignedMenuItem* MenuBar::Find(std::vector<std::unique_ptr<DesignedMenuItem>>& items, long id) {
-    for (auto& item : items) {
-        if (item->id == id) return item.get();
-        if (DesignedMenuItem* found = Find(item->subItems, id)) return found;
-    }
-    return nullptr;
-}
-
 void MenuBar::AddItem(long parentId, const std::wstring& text, long id, long flags) {
-    auto item = std::make_unique<DesignedMenuItem>();
-    item->text = text;
-    item->id = id;
-    item->grayed = (flags & 2) != 0;
-    item->checked = (flags & 1) != 0;
-    if (DesignedMenuItem* parent = Find(root_, parentId)) parent->subItems.push_back(std::move(item));
-    else root_.push_back(std::move(item));
+    m_menu.AddItem(parentId, text, id, flags);
+    LayOut();
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void MenuBar::RemoveMenu() {
-    root_.clear();
-    extents_.clear();
-    selected_ = -1;
+    EndTracking();
+    popups_.CloseAll();
+    m_menu.SubItems.clear();
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-int MenuBar::MenuHeight() const {
-    if (root_.empty()) return 0;
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    const int height = TextHeight(dc) + 5;
-    SelectObject(dc, previous);
-    ReleaseDC(hwnd_, dc);
-    return height;
+int MenuBar::TextHeight() const {
+    if (!textHeight_) {
+        QuilWindowDC measure(nullptr);
+        QuilSelection chosen(measure.Get(), BarFont());
+        textHeight_ = MenuTextHeight(measure.Get());
+    }
+    return textHeight_;
 }
 
-int MenuBar::HitItem(int x) const {
-    for (size_t i = 0; i < extents_.size(); ++i)
-        if (x >= extents_[i].first && x <= extents_[i].second + 10) return static_cast<int>(i);
-    return -1;
+int MenuBar::MenuHeight() const { return m_menu.SubItems.empty() ? 0 : TextHeight() + 5; }
+
+void MenuBar::LayOut() {
+    QuilWindowDC measure(nullptr);
+    QuilSelection chosen(measure.Get(), BarFont());
+    LayOutBar(m_menu, CharacterWidthsOf(measure.Get()));
 }
 
 void MenuBar::Paint(HDC dc) {
     RECT area;
     GetClientRect(hwnd_, &area);
     FillRect(dc, &area, GetSysColorBrush(COLOR_MENU));
-    HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    QuilSelection chosen(dc, BarFont());
     SetBkMode(dc, TRANSPARENT);
-    const int height = TextHeight(dc);
-    extents_.clear();
-    int x = 5;
-    for (size_t i = 0; i < root_.size(); ++i) {
-        const std::wstring& text = root_[i]->text;
-        RECT measure{0, 0, 0, 0};
-        DrawTextW(dc, text.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE);
-        const bool selected = static_cast<int>(i) == selected_;
-        RECT band{x - 5, 1, x + 5 + measure.right, height + 4};
-        if (selected) FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : (root_[i]->grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT)));
-        RECT place{x, 2, x + measure.right, height + 2};
-        DrawTextW(dc, text.c_str(), -1, &place, DT_SINGLELINE);  // "&" underlines as in a menu
-        extents_.emplace_back(x, x + measure.right);
-        x += measure.right + 10;
+    LayOutBar(m_menu, CharacterWidthsOf(dc));
+    for (const auto& item : m_menu.SubItems) {
+        if (item->Selected) FillBand(dc, BarBand(*item, TextHeight()), kNavy);
+        SetTextColor(dc, item->Grayed ? GetSysColor(COLOR_GRAYTEXT) : item->Selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        DrawCaption(dc, item->Text, item->xStart, 2);
     }
-    SelectObject(dc, previous);
 }
 
-void MenuBar::ClickAt(int x) {
-    if (extents_.empty() && !root_.empty()) {
-        HDC dc = GetDC(hwnd_);
-        Paint(dc);
-        ReleaseDC(hwnd_, dc);
+void MenuBar::Track(int x) {
+    clsMenuItem* hit = BarItemAt(m_menu, x);
+    bool changed = false;
+    for (auto& item : m_menu.SubItems) {
+        if (item.get() == hit) {
+            if (!item->Selected) changed = item->Selected = true;
+        } else if (item->Selected) {
+            popups_.Deselect(*item);
+            changed = true;
+        }
     }
-    const int hit = HitItem(x);
-    if (hit < 0) return;
-    DesignedMenuItem& item = *root_[static_cast<size_t>(hit)];
-    if (item.text == L"-") return;
-    if (item.subItems.empty()) {
-        if (MenuClick) MenuClick(item.text, item.id);
+    popups_.CloseAllBut(hit);
+    if (changed && hwnd_) {
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        UpdateWindow(hwnd_);
+    }
+    if (!hit || !popups_.Empty() || !hit->SubMenu || hit->Grayed || !hwnd_) return;
+    auto popup = std::make_unique<frmMenuPopup>(*hit, kBarDropDownNumber, popups_, BarFont());
+    const MenuPoint place = BarDropDownPoint(*hit, TextHeight());
+    POINT at{place.x, place.y};
+    ClientToScreen(hwnd_, &at);
+    if (popup->Create(hwnd_, at)) popups_.Add(std::move(popup));
+}
+
+void MenuBar::EndTracking() {
+    if (!tracking_) return;
+    tracking_ = false;  // before the capture goes: losing it must not close twice
+    if (hwnd_ && GetCapture() == hwnd_) ReleaseCapture();
+}
+
+void MenuBar::OnPress(POINT point) {
+    if (!tracking_) {
+        tracking_ = true;
+        if (hwnd_) SetCapture(hwnd_);
+    }
+    OnMove(point);
+}
+
+void MenuBar::OnMove(POINT point) {
+    if (!tracking_) {
+        Track(-1);
         return;
     }
-    selected_ = hit;
-    InvalidateRect(hwnd_, nullptr, TRUE);
-    UpdateWindow(hwnd_);
-    HMENU popup = BuildPopup(item.subItems);
-    POINT at{extents_[static_cast<size_t>(hit)].first - 5, MenuHeight()};
-    ClientToScreen(hwnd_, &at);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTBUTTON, at.x, at.y, 0, hwnd_, nullptr));
-    DestroyMenu(popup);
-    selected_ = -1;
-    InvalidateRect(hwnd_, nullptr, TRUE);
-    if (!chosen) return;
-    if (const DesignedMenuItem* clicked = FindById(item.subItems, static_cast<long>(chosen) - 1); clicked && MenuClick)
-        MenuClick(clicked->text, clicked->id);
+    if (OnBar(point)) {
+        Track(point.x);
+        return;
+    }
+    POINT screen = point;
+    ClientToScreen(hwnd_, &screen);
+    frmMenuPopup* popup = popups_.At(screen);
+    if (!popup) popup = popups_.Last();
+    if (!popup) return;
+    POINT inside = screen;
+    ScreenToClient(popup->Handle(), &inside);
+    if (auto opened = popup->MouseMove(inside.x, inside.y)) popups_.Add(std::move(opened));
+}
+
+void MenuBar::OnRelease(POINT point) {
+    if (!tracking_) return;
+    if (OnBar(point)) {
+        Track(point.x);
+        // An item on the bar without a sub-menu is a command of its own, as in the program.
+        if (const clsMenuItem* hit = BarItemAt(m_menu, point.x); hit && !hit->SubMenu && !hit->IsSeparator()) Choose(*hit);
+        return;
+    }
+    POINT screen = point;
+    ClientToScreen(hwnd_, &screen);
+    if (frmMenuPopup* popup = popups_.At(screen)) {
+        const clsMenuItem* item = popup->SelectedItem();
+        if (item && !item->IsSeparator() && !item->SubMenu) Choose(*item);
+        return;
+    }
+    EndTracking();
+    Track(-1);
+}
+
+void MenuBar::Choose(const clsMenuItem& item) {
+    const std::wstring text = item.Text;
+    const long id = item.id;
+    const bool report = !item.Grayed;
+    EndTracking();
+    Track(-100);
+    // Last: the handler may close the document this bar lies on.
+    if (report && MenuClick) MenuClick(text, id);
 }
 
 LRESULT MenuBar::OnMessage(UINT message, WPARAM w, LPARAM l) {
@@ -167,8 +175,25 @@ LRESULT MenuBar::OnMessage(UINT message, WPARAM w, LPARAM l) {
         return 0;
     }
     case WM_LBUTTONDOWN:
-        ClickAt(GET_X_LPARAM(l));
+        OnPress(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
         return 0;
+    case WM_MOUSEMOVE:
+        OnMove(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        return 0;
+    case WM_LBUTTONUP:
+        OnRelease(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse (a click elsewhere, a dialog): the menus close.
+        if (tracking_ && reinterpret_cast<HWND>(l) != hwnd_) {
+            tracking_ = false;
+            Track(-1);
+        }
+        return 0;
+    case WM_DESTROY:
+        tracking_ = false;
+        popups_.CloseAll();
+        break;
     default:
         break;
     }

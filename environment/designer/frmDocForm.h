@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "base/EnvironmentWindow.h"
 #include "designer/FormHost.h"
 #include "designer/MenuBar.h"
+#include "designer/frmFormPosition.h"
 
 class frmDocForm final : public EnvironmentWindow<frmDocForm>, public DocumentWindow {
 public:
@@ -56,6 +58,11 @@ public:
     // Re-lays the container out (after the builder claimed a band or filled the menu bar).
     void RedrawCaption() { LayoutContainer(); }
     void GetControlHelp(const corvane::PropertySet& properties, const std::string& propertyName);
+
+    // The form position dialog's modal run; tests replace it to act for the user.
+    std::function<void(frmFormPosition&, HWND owner)> runPositionDialog = [](frmFormPosition& dialog, HWND owner) {
+        dialog.ShowModal(owner);
+    };
 
     // DocumentWindow
     void ExecuteMenuCommand(const std::wstring& command) override;

@@ -8,13 +8,22 @@
 namespace {
 
 constexpr wchar_t kClassName[] = L"QuillonOutput";
-constexpr int kCaptionHeight = 18;
-constexpr int kListId = 401, kCloseId = 402;
+constexpr int kListId = 401;
 constexpr int kCopyLine = 1, kCopyAll = 2;
+
+bool IsListKey(WORD key) {
+    switch (key) {
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT:
+    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_APPS:
+        return true;
+    default:
+        return (GetKeyState(VK_CONTROL) & 0x8000) != 0;  // Ctrl+C and the like
+    }
+}
 
 }  // namespace
 
-frmOutput::frmOutput(MainWindowServices& main, OutputLog& log) : main_(main), log_(log) {}
+frmOutput::frmOutput(MainWindowServices& main, OutputLog& log) : main_(main), log_(log), keeper_(main, kModuleName) {}
 
 frmOutput::~frmOutput() {
     log_.changed = nullptr;
@@ -36,7 +45,12 @@ bool frmOutput::Create(HWND dockingArea) {
     if (!CreateWindowExW(0, kClassName, L"Output", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, dockingArea, nullptr,
                          GetModuleHandleW(nullptr), this))
         return false;
-    close_ = AddChild(hwnd_, 0, L"BUTTON", L"x", BS_PUSHBUTTON, 0, 0, 16, 16, kCloseId);
+    if (!frame_.Create(hwnd_, L"Output")) return false;
+    frame_.closeButton = [this] { log_.Show(false); };
+    frame_.SetSizeableFrame(false);
+    frame_.SetMinSize(SIZE{60, 180});
+    keeper_.Attach(hwnd_, &frame_);
+    keeper_.layoutChanged = [this] { Layout(); };
     // A list that asks for its lines: appending a line costs the same however long the log is.
     list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, nullptr,
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
@@ -56,25 +70,13 @@ bool frmOutput::Create(HWND dockingArea) {
 }
 
 void frmOutput::ShowForm() {
-    HWND area = GetParent(hwnd_);
-    ShowWindow(area, SW_SHOW);
-    RECT place;
-    GetClientRect(area, &place);
-    MoveWindow(hwnd_, 0, 0, place.right, place.bottom, TRUE);
-    ShowWindow(hwnd_, SW_SHOW);
-    main_.Relayout();
+    keeper_.ShowWindow(true);
     Layout();
     if (onShown) onShown(true);
 }
 
 void frmOutput::HideForm() {
-    ShowWindow(hwnd_, SW_HIDE);
-    HWND area = GetParent(hwnd_);
-    bool anyShown = false;
-    for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (IsWindowVisible(child)) anyShown = true;
-    if (!anyShown) ShowWindow(area, SW_HIDE);
-    main_.Relayout();
+    keeper_.ShowWindow(false);
     if (onShown) onShown(false);
 }
 
@@ -157,8 +159,8 @@ void frmOutput::Layout() {
     if (!hwnd_) return;
     RECT area;
     GetClientRect(hwnd_, &area);
-    MoveWindow(close_, area.right - 18, 1, 16, 16, TRUE);
-    MoveWindow(list_, 0, kCaptionHeight, area.right, area.bottom - kCaptionHeight, TRUE);
+    const RECT content = frame_.Place(area.right, area.bottom);
+    MoveWindow(list_, content.left, content.top, content.right - content.left, content.bottom - content.top, TRUE);
 }
 
 LRESULT frmOutput::OnMessage(UINT message, WPARAM w, LPARAM l) {
@@ -166,28 +168,6 @@ LRESULT frmOutput::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_SIZE:
         Layout();
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd_, &paint);
-        RECT area;
-        GetClientRect(hwnd_, &area);
-        RECT band{0, 0, area.right, kCaptionHeight};
-        FillRect(dc, &band, GetSysColorBrush(COLOR_INACTIVECAPTION));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_INACTIVECAPTIONTEXT));
-        HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        RECT text{6, 0, area.right - 22, kCaptionHeight};
-        DrawTextW(dc, L"Output", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(dc, previous);
-        EndPaint(hwnd_, &paint);
-        return 0;
-    }
-    case WM_COMMAND:
-        if (LOWORD(w) == kCloseId) {
-            log_.Show(false);
-            return 0;
-        }
-        break;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(l);
         if (header->idFrom != kListId) break;
@@ -202,9 +182,14 @@ LRESULT frmOutput::OnMessage(UINT message, WPARAM w, LPARAM l) {
         case NM_DBLCLK:
             OpenSelectedLine();
             return 0;
-        case LVN_KEYDOWN:
-            if (reinterpret_cast<NMLVKEYDOWN*>(l)->wVKey == VK_RETURN) OpenSelectedLine();
+        case LVN_KEYDOWN: {
+            const WORD key = reinterpret_cast<NMLVKEYDOWN*>(l)->wVKey;
+            if (key == VK_RETURN) OpenSelectedLine();
+            // Typing meant for the document goes back to it; the keys that move through the
+            // list and copy from it stay here.
+            else if (!IsListKey(key) && focusBack) focusBack();
             return 0;
+        }
         case NM_RCLICK: {
             POINT at;
             GetCursorPos(&at);

@@ -11,6 +11,8 @@
 #include "base/EnvironmentWindow.h"
 #include "base/MainWindowServices.h"
 #include "base/OutputLog.h"
+#include "docking/DockingForm.h"
+#include "docking/clsForm.h"
 
 class frmOutput final : public EnvironmentWindow<frmOutput> {
 public:
@@ -24,7 +26,12 @@ public:
     bool Create(HWND dockingArea);
     void ShowForm();
     void HideForm();
-    bool IsShown() const { return hwnd_ && IsWindowVisible(hwnd_); }
+    bool IsShown() const { return keeper_.IsShown(); }
+    // Its place, docking and frame.
+    clsForm& Keeper() { return keeper_; }
+    // The docking option ("OUTPUT_WINDOW_DOCKABLE") changed.
+    void DockablePropChanged(bool dockable) { keeper_.SetDockable(dockable); }
+    DockingForm& Frame() { return frame_; }
     HWND List() const { return list_; }
     int SelectedLine() const;
     void SelectLine(int index);
@@ -52,8 +59,9 @@ private:
 
     MainWindowServices& main_;
     OutputLog& log_;
+    DockingForm frame_;
+    clsForm keeper_;
     HWND list_ = nullptr;
-    HWND close_ = nullptr;
     HFONT font_ = nullptr;
     std::wstring shownText_;  // the text handed to the list for the item it asked last
 };

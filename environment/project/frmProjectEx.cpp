@@ -15,9 +15,8 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"QuillonProjectExplorer";
 constexpr wchar_t kPanelClass[] = L"QuillonExplorerPanel";
-constexpr int kCaptionHeight = 20;
 constexpr int kMargin = 2;  // 30 twips
-constexpr int kTreeId = 201, kTabsId = 202, kCloseId = 203, kHelpListId = 204, kLinkBase = 210;
+constexpr int kTreeId = 201, kTabsId = 202, kHelpListId = 204, kLinkBase = 210;
 
 LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
@@ -65,7 +64,8 @@ HWND Panel(HWND parent, const wchar_t* text = L"") {
 
 frmProjectEx::frmProjectEx(MainWindowServices& main, clsProject& project, clsDocuments& documents, clsAddIns& addIns,
                            MenuModel& popups)
-    : main_(main), project_(project), documents_(documents), addIns_(addIns), popups_(popups), tree_(project.Component()) {}
+    : main_(main), project_(project), documents_(documents), addIns_(addIns), popups_(popups), tree_(project.Component()),
+      keeper_(main, kModuleName) {}
 
 frmProjectEx::~frmProjectEx() {
     if (hwnd_ && IsWindow(hwnd_)) {
@@ -96,7 +96,10 @@ bool frmProjectEx::Create(HWND dockingArea) {
         return false;
     SetWindowTag(hwnd_, WindowTag::Project);
     AttachDocument(hwnd_, this);
-    close_ = AddChild(hwnd_, 0, L"BUTTON", L"x", BS_PUSHBUTTON, 0, 0, 16, 16, kCloseId);
+    if (!frame_.Create(hwnd_, L"Project explorer")) return false;
+    frame_.closeButton = [this] { Hide(); };
+    keeper_.Attach(hwnd_, &frame_);
+    keeper_.layoutChanged = [this] { Layout(); };
     tabs_ = AddChild(hwnd_, 0, WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | TCS_TOOLTIPS, 0, 0, 0, 0, kTabsId);
     const struct {
         const wchar_t* caption;
@@ -124,26 +127,20 @@ bool frmProjectEx::Create(HWND dockingArea) {
 }
 
 void frmProjectEx::Init() {
-    HWND area = GetParent(hwnd_);
-    ShowWindow(area, SW_SHOW);
-    RECT place;
-    GetClientRect(area, &place);
-    MoveWindow(hwnd_, 0, 0, place.right, place.bottom, TRUE);
-    ShowWindow(hwnd_, SW_SHOW);
-    main_.Relayout();
+    // Along the right edge the first time, a column of its own when it floats.
+    keeper_.Init(documents_.GetSettings(L"PROJECT_EXPLORER_DOCKABLE") != L"0", {1, {240, 480}, true});
+    Layout();
+    if (onShown) onShown(keeper_.IsShown());
+}
+
+void frmProjectEx::Show() {
+    keeper_.ShowWindow(true);
     Layout();
     if (onShown) onShown(true);
 }
 
 void frmProjectEx::Hide() {
-    ShowWindow(hwnd_, SW_HIDE);
-    // A docking area with nothing shown in it goes too.
-    HWND area = GetParent(hwnd_);
-    bool anyShown = false;
-    for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (IsWindowVisible(child)) anyShown = true;
-    if (!anyShown) ShowWindow(area, SW_HIDE);
-    main_.Relayout();
+    keeper_.ShowWindow(false);
     if (onShown) onShown(false);
     main_.SetActiveForm(nullptr);
 }
@@ -170,6 +167,7 @@ void frmProjectEx::SelectPropTab() {
 }
 
 void frmProjectEx::DockablePropChanged() {
+    keeper_.SetDockable(documents_.GetSettings(L"PROJECT_EXPLORER_DOCKABLE") != L"0");
     const bool wanted = documents_.GetSettings(L"PROPERTIES_WINDOW_AS_TAB") != L"0";
     if (wanted && !propertiesTab_) {
         TCITEMW item{};
@@ -187,8 +185,8 @@ void frmProjectEx::Layout() {
     if (!hwnd_) return;
     RECT area;
     GetClientRect(hwnd_, &area);
-    MoveWindow(close_, area.right - 18, 2, 16, 16, TRUE);
-    RECT page{kMargin, kCaptionHeight + kMargin, area.right - kMargin, area.bottom - kMargin};
+    const RECT content = frame_.Place(area.right, area.bottom);
+    RECT page{content.left + kMargin, content.top + kMargin, content.right - kMargin, content.bottom - kMargin};
     MoveWindow(tabs_, page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
     TabCtrl_AdjustRect(tabs_, FALSE, &page);
     MapWindowPoints(tabs_, hwnd_, reinterpret_cast<POINT*>(&page), 0);
@@ -202,20 +200,6 @@ void frmProjectEx::Layout() {
     MoveWindow(helpLabel_, 6, 4, width - 12, 16, TRUE);
     for (int i = 0; i < 3; ++i) MoveWindow(links_[i], 6 + i * 60, linksTop, 56, 18, TRUE);
     if (toolboxLayout) toolboxLayout();
-}
-
-void frmProjectEx::PaintCaption(HDC dc) {
-    RECT area;
-    GetClientRect(hwnd_, &area);
-    RECT band{0, 0, area.right, kCaptionHeight};
-    const bool active = GetFocus() && IsChild(hwnd_, GetFocus());
-    FillRect(dc, &band, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    RECT text{6, 0, area.right - 22, kCaptionHeight};
-    DrawTextW(dc, L"Project explorer", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, previous);
 }
 
 void frmProjectEx::UpdateEditMenu(MenuModel& menus) {
@@ -322,19 +306,11 @@ LRESULT frmProjectEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_SIZE:
         Layout();
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd_, &paint);
-        PaintCaption(dc);
-        EndPaint(hwnd_, &paint);
-        return 0;
-    }
     case WM_NOTIFY:
         return OnNotify(reinterpret_cast<NMHDR*>(l));
     case WM_COMMAND:
         if (toolboxCommand && toolboxCommand(w)) return 0;
         switch (LOWORD(w)) {
-        case kCloseId: Hide(); return 0;
         case kHelpListId:
             if (HIWORD(w) == LBN_DBLCLK) PresentHelpContext();
             return 0;
@@ -367,9 +343,6 @@ LRESULT frmProjectEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:
         SetFocus(tree_.Handle());
         return 0;
-    case WM_PARENTNOTIFY:
-        if (LOWORD(w) == WM_LBUTTONDOWN) InvalidateRect(hwnd_, nullptr, FALSE);  // the caption shows the focus
-        break;
     case WM_CLOSE:
         Hide();  // closing only hides
         return 0;

@@ -13,6 +13,8 @@
 #include "base/DocumentWindow.h"
 #include "base/EnvironmentWindow.h"
 #include "base/MainWindowServices.h"
+#include "docking/DockingForm.h"
+#include "docking/clsForm.h"
 #include "project/ProjectTree.h"
 #include "project/clsAddIns.h"
 
@@ -30,11 +32,15 @@ public:
 
     // Creates the window (hidden) inside the docking area.
     bool Create(HWND dockingArea);
-    // Shows the window (and the check mark on View > Project explorer, through onShown).
+    // Takes its place, docking and visibility from the last run (and the check mark on
+    // View > Project explorer follows, through onShown).
     void Init();
+    void Show();
     // Closing only hides it.
     void Hide();
-    bool IsShown() const { return hwnd_ && IsWindowVisible(hwnd_); }
+    bool IsShown() const { return keeper_.IsShown(); }
+    clsForm& Keeper() { return keeper_; }
+    DockingForm& Frame() { return frame_; }
 
     ProjectTree& Tree() { return tree_; }
     // The project changed (opened, closed, files added, parsed): the trees follow.
@@ -102,7 +108,6 @@ private:
     LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
     LRESULT OnNotify(NMHDR* header);
     void Layout();
-    void PaintCaption(HDC dc);
     void ShowPopup(const wchar_t* popupName);
     void ForgetSelection();
     void RememberClassPlaces(ClassNodeKind kind);
@@ -118,7 +123,8 @@ private:
     MenuModel& popups_;
     ProjectTree tree_;
     HWND tabs_ = nullptr;
-    HWND close_ = nullptr;
+    DockingForm frame_;
+    clsForm keeper_;
     HWND toolbox_ = nullptr;
     HWND help_ = nullptr;
     HWND helpList_ = nullptr;

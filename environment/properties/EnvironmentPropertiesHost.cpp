@@ -47,7 +47,7 @@ bool EnvironmentPropertiesHost::IsActiveSurface(corvane::DesignSurface& surface)
 HWND EnvironmentPropertiesHost::TabPage() { return explorer_.PropertiesPanel(); }
 
 void EnvironmentPropertiesHost::ShowTabPage() {
-    if (!explorer_.IsShown()) explorer_.Init();
+    if (!explorer_.IsShown()) explorer_.Show();
     explorer_.SelectPropTab();
 }
 

@@ -22,7 +22,6 @@ struct TabInfo {
 constexpr TabInfo kTabPages[] = {{L"Properties", L"props", L"View properties of selected item"},
                              {L"Events", L"events", L"View events of control/form"}};
 
-int CaptionHeight() { return GetSystemMetrics(SM_CYSMCAPTION); }
 
 }  // namespace
 
@@ -56,11 +55,12 @@ bool frmPropertiesEx::Create(HWND dockingArea) {
                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 DEFAULT_PITCH | FF_SWISS, L"Arial"));
     }
-    close_ = AddChild(hwnd_, 0, L"BUTTON", L"x", BS_PUSHBUTTON, 0, 0, 16, 16, kClose);
+    if (!dockFrame_.Create(hwnd_, L"Properties")) return false;
+    dockFrame_.closeButton = [this] { HideForm(); };
     cmdAllControls_ = AddChild(hwnd_, 0, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 0, 100, 240,
                                kControls);
     tTab_ = AddChild(hwnd_, 0, WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | TCS_TOOLTIPS, 0, 0, 0, 0, kTabs);
-    if (!close_ || !cmdAllControls_ || !tTab_) return false;
+    if (!cmdAllControls_ || !tTab_) return false;
     for (int i = 0; i < 2; ++i) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
@@ -106,8 +106,24 @@ void frmPropertiesEx::CreateEditors() {
 }
 
 bool frmPropertiesEx::IsShown() const {
-    if (!hwnd_ || !IsWindowVisible(hwnd_)) return false;
-    return true;
+    if (keeper_ && keeper_->Initialised() && !InTab()) return keeper_->IsShown();
+    return hwnd_ && IsWindowVisible(hwnd_);
+}
+
+void frmPropertiesEx::KeepPlace(MainWindowServices& main) {
+    if (!keeper_) {
+        keeper_ = std::make_unique<clsForm>(main, kModuleName);
+        keeper_->Attach(hwnd_, &dockFrame_);
+        keeper_->layoutChanged = [this] {
+            frame_ = InTab() ? PropertiesFrame::Tab
+                             : dockFrame_.Look() == FrameLook::VerticalGrip ? PropertiesFrame::Side : PropertiesFrame::Top;
+            Layout();
+        };
+    }
+    if (InTab()) return;
+    // Beside the documents' left edge the first time it docks; a narrow column when it floats.
+    const bool shown = IsShown();
+    keeper_->Init(host_.Setting(L"PROPERTIES_WINDOW_DOCKABLE") != L"0", {0, {260, 460}, shown});
 }
 
 void frmPropertiesEx::Layout() {
@@ -116,9 +132,14 @@ void frmPropertiesEx::Layout() {
     GetClientRect(hwnd_, &area);
     RECT combo{};
     GetWindowRect(cmdAllControls_, &combo);
+    int frameSize = 0;
+    if (frame_ != PropertiesFrame::Tab) {
+        const RECT content = dockFrame_.Place(area.right, area.bottom);
+        frameSize = frame_ == PropertiesFrame::Side ? content.left : content.top;
+    }
+    ShowWindow(dockFrame_.Handle(), frame_ == PropertiesFrame::Tab ? SW_HIDE : SW_SHOW);
     const PropertiesPlaces places =
-        PlaceProperties(frame_, area.right, area.bottom, frame_ == PropertiesFrame::Tab ? 0 : CaptionHeight(),
-                        combo.bottom - combo.top);
+        PlaceProperties(frame_, area.right, area.bottom, frameSize, combo.bottom - combo.top);
     const auto width = [](const GridRect& r) { return r.right - r.left; };
     const auto height = [](const GridRect& r) { return r.bottom - r.top; };
     MoveWindow(cmdAllControls_, places.controls.left, places.controls.top, width(places.controls), 240, TRUE);
@@ -127,31 +148,16 @@ void frmPropertiesEx::Layout() {
     TabCtrl_AdjustRect(tTab_, FALSE, &page);
     SetWindowPos(grid_.Picture(), HWND_TOP, page.left, page.top, std::max(0L, page.right - page.left),
                  std::max(0L, page.bottom - page.top), 0);
-    const int caption = CaptionHeight();
-    const bool framed = frame_ != PropertiesFrame::Tab;
-    if (framed) MoveWindow(close_, area.right - caption + 1, 2, caption - 4, caption - 4, TRUE);
-    ShowWindow(close_, framed ? SW_SHOW : SW_HIDE);
     if (editorKind_ != EditorKind::None) PlaceEditor();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void frmPropertiesEx::PaintFrame(HDC dc) {
-    if (frame_ == PropertiesFrame::Tab) return;
-    RECT area{};
-    GetClientRect(hwnd_, &area);
-    RECT band{0, 0, area.right, CaptionHeight()};
-    const bool active = GetFocus() && IsChild(hwnd_, GetFocus());
-    FillRect(dc, &band, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    QuilSelection font(dc, GetStockObject(DEFAULT_GUI_FONT));
-    RECT text{2, 0, area.right - CaptionHeight(), band.bottom};
-    DrawTextW(dc, L"Properties", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-}
-
 // ---- window modes ----
 
+bool frmPropertiesEx::KeptPlace() const { return keeper_ && keeper_->Initialised() && !InTab(); }
+
 void frmPropertiesEx::FillArea() {
+    if (KeptPlace()) return;  // its docking place or its own frame sizes it
     HWND parent = GetParent(hwnd_);
     RECT area{};
     GetClientRect(parent, &area);
@@ -160,7 +166,11 @@ void frmPropertiesEx::FillArea() {
 
 void frmPropertiesEx::DockablePropChanged() {
     HWND page = host_.Setting(L"PROPERTIES_WINDOW_AS_TAB") != L"0" ? host_.TabPage() : nullptr;
-    if (page == page_ && (page != nullptr) == InTab()) return;
+    const bool dockable = host_.Setting(L"PROPERTIES_WINDOW_DOCKABLE") != L"0";
+    if (page == page_ && (page != nullptr) == InTab()) {
+        if (KeptPlace()) keeper_->SetDockable(dockable);
+        return;
+    }
     const bool wasShown = IsShown();
     HideEditor();
     if (page_) {
@@ -168,7 +178,15 @@ void frmPropertiesEx::DockablePropChanged() {
         page_ = nullptr;
     }
     if (page) {
+        if (KeptPlace()) {
+            keeper_->SaveFormPosition();
+            keeper_->Leave();
+            ShowWindow(hwnd_, SW_HIDE);
+            host_.WindowShown(false);
+        }
         // A borderless child filling the explorer's page, which then shows it with its tab.
+        const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+        SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~(WS_POPUP | WS_THICKFRAME | WS_BORDER)) | WS_CHILD);
         SetParent(hwnd_, page);
         page_ = page;
         SetWindowSubclass(page_, &frmPropertiesEx::PageProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -183,17 +201,24 @@ void frmPropertiesEx::DockablePropChanged() {
             ShowWindow(area, SW_HIDE);
             host_.WindowShown(false);
         }
+        FillArea();
     } else {
         ShowWindow(hwnd_, SW_HIDE);
         SetParent(hwnd_, firstParent_);
         frame_ = PropertiesFrame::Top;
-        if (wasShown) {
-            ShowWindow(firstParent_, SW_SHOW);
-            ShowWindow(hwnd_, SW_SHOW);
-            host_.WindowShown(true);
+        if (keeper_) {
+            // Back where it floated or docked before it went into the page.
+            keeper_->Init(dockable, {0, {260, 460}, wasShown});
+            if (wasShown) host_.WindowShown(true);
+        } else {
+            if (wasShown) {
+                ShowWindow(firstParent_, SW_SHOW);
+                ShowWindow(hwnd_, SW_SHOW);
+                host_.WindowShown(true);
+            }
+            FillArea();
         }
     }
-    FillArea();
     Layout();
 }
 
@@ -205,6 +230,9 @@ void frmPropertiesEx::SetVisible() {
     if (InTab()) {
         host_.ShowTabPage();
         ShowWindow(hwnd_, SW_SHOW);
+    } else if (KeptPlace()) {
+        keeper_->ShowWindow(true);
+        host_.WindowShown(true);
     } else {
         ShowWindow(firstParent_, SW_SHOW);
         FillArea();
@@ -218,6 +246,11 @@ void frmPropertiesEx::SetVisible() {
 void frmPropertiesEx::HideForm() {
     HideEditor();
     if (InTab()) return;
+    if (KeptPlace()) {
+        keeper_->ShowWindow(false);
+        host_.WindowShown(false);
+        return;
+    }
     ShowWindow(hwnd_, SW_HIDE);
     // A docking area with nothing shown in it goes too.
     bool anyShown = false;
@@ -261,13 +294,6 @@ LRESULT frmPropertiesEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_SIZE:
         Layout();
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd_, &paint);
-        PaintFrame(dc);
-        EndPaint(hwnd_, &paint);
-        return 0;
-    }
     case WM_SETFOCUS:
         FocusGrid();
         return 0;
@@ -277,9 +303,6 @@ LRESULT frmPropertiesEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_COMMAND: {
         const int id = LOWORD(w), code = HIWORD(w);
         switch (id) {
-        case kClose:
-            if (code == BN_CLICKED) HideForm();
-            break;
         case kControls:
             if (code == CBN_SELCHANGE && !filling_)
                 ChooseControlEntry(static_cast<int>(SendMessageW(cmdAllControls_, CB_GETCURSEL, 0, 0)));

@@ -20,6 +20,9 @@
 
 #include "PropertySet.h"
 #include "base/EnvironmentWindow.h"
+#include "base/MainWindowServices.h"
+#include "docking/DockingForm.h"
+#include "docking/clsForm.h"
 #include "properties/PropertiesHost.h"
 #include "properties/PropertiesLayout.h"
 #include "properties/PropertyEditRules.h"
@@ -68,6 +71,11 @@ public:
     void HideForm();
     bool IsShown() const;
     bool InTab() const { return frame_ == PropertiesFrame::Tab; }
+    // From here on the window floats or docks as the user left it, as "PROPERTIES_WINDOW_DOCKABLE"
+    // allows (until then it stays in the docking area it was made in).
+    void KeepPlace(MainWindowServices& main);
+    clsForm* Keeper() { return keeper_.get(); }
+    DockingForm& Frame() { return dockFrame_; }
 
     // ---- what the user does, as the window's controls do it (also for tests) ----
     void SelectTab(Tab tab);
@@ -116,8 +124,8 @@ private:
     LRESULT OnEditorMessage(HWND window, UINT message, WPARAM w, LPARAM l);
     void CreateEditors();
     void Layout();
-    void PaintFrame(HDC dc);
     void FillArea();
+    bool KeptPlace() const;
 
     // selection (PropertiesSelection.cpp)
     bool SurfaceAlive() const;
@@ -183,7 +191,8 @@ private:
     clsGrid grid_;
     HWND cmdAllControls_ = nullptr;
     HWND tTab_ = nullptr;
-    HWND close_ = nullptr;
+    DockingForm dockFrame_;
+    std::unique_ptr<clsForm> keeper_;
     HWND lblText_ = nullptr;
     HWND lblCombo_ = nullptr;
     HWND cmdSelect_ = nullptr;

@@ -11,17 +11,18 @@
 #include "base/CommonDialog.h"
 #include "base/DocumentWindow.h"
 #include "base/ErrorReporter.h"
+#include "base/MessageNumbers.h"
 #include "shell/MainMenuTree.h"
 #include "base/Prompter.h"
 #include "base/Settings.h"
 #include "base/ShortcutKeys.h"
 #include "base/WindowPlace.h"
 #include "base/WindowPlumbing.h"
+#include "docking/DockingPlace.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"QuillonMainWindow";
-constexpr wchar_t kDockingClass[] = L"QuillonDockingPlace";
 constexpr int kTwipsPerPixel = 15;
 constexpr UINT kFirstChildId = 0xFF00;
 
@@ -57,22 +58,6 @@ const std::set<std::wstring>& EditCommands() {
     return names;
 }
 
-LRESULT CALLBACK DockingProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_SIZE) {
-        // What is docked here fills the area.
-        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            MoveWindow(child, 0, 0, LOWORD(l), HIWORD(l), TRUE);
-        return 0;
-    }
-    if (message == WM_ERASEBKGND) {
-        RECT area;
-        GetClientRect(window, &area);
-        FillRect(reinterpret_cast<HDC>(w), &area, GetSysColorBrush(COLOR_BTNFACE));
-        return 1;
-    }
-    return DefWindowProcW(window, message, w, l);
-}
-
 bool RegisterClasses(HINSTANCE instance) {
     static bool registered = false;
     if (registered) return true;
@@ -86,16 +71,30 @@ bool RegisterClasses(HINSTANCE instance) {
     // The face colour shows through the flat toolbar; the MDI client paints its own.
     frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     frame.lpszClassName = kClassName;
-    WNDCLASSEXW docking{};
-    docking.cbSize = sizeof docking;
-    docking.lpfnWndProc = DockingProcedure;
-    docking.hInstance = instance;
-    docking.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    docking.lpszClassName = kDockingClass;
-    registered = RegisterClassExW(&frame) && RegisterClassExW(&docking);
+    registered = RegisterClassExW(&frame) != 0;
     return registered;
 }
 
+
+void RaiseOwnedToolWindows(HWND owner) {
+    struct Found {
+        HWND owner;
+        std::vector<HWND> windows;
+    } found{owner, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM l) -> BOOL {
+            auto* found = reinterpret_cast<Found*>(l);
+            const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+            if (GetWindow(window, GW_OWNER) == found->owner && IsWindowVisible(window) && (ex & WS_EX_TOOLWINDOW) &&
+                !(ex & WS_EX_TOPMOST))
+                found->windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    for (HWND window : found.windows)
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
 
 }  // namespace
 
@@ -174,13 +173,19 @@ void frmMain::OnCreate() {
 
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"Ready", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
                               nullptr, instance_, nullptr);
+    // Left, right, bottom and top; what a place may take of the main window: three quarters.
     for (size_t i = 0; i < docking_.size(); ++i) {
-        docking_[i] = CreateWindowExW(0, kDockingClass, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, hwnd_,
-                                      nullptr, instance_, nullptr);
+        const DockSide side = SideOfPlace(static_cast<int>(i));
+        docking_[i] = std::make_unique<DockingPlace>(side, SizedByWidth(side) ? 250 : 140);
+        DockingPlace& place = *docking_[i];
+        place.SetMaxSizeRatio(0.75);
+        place.Create(hwnd_);
+        place.resized = [this] { Relayout(); };
+        place.hiddenLandingZone = [this, i] { return HiddenLandingZone(static_cast<int>(i)); };
     }
     // Left (0) and top (3) start hidden; right (1) and bottom (2) until the first activation.
-    ShowWindow(docking_[1], SW_SHOW);
-    ShowWindow(docking_[2], SW_SHOW);
+    ShowWindow(DockingArea(1), SW_SHOW);
+    ShowWindow(DockingArea(2), SW_SHOW);
     Layout();
 }
 
@@ -206,22 +211,23 @@ void frmMain::Layout() {
         bottom -= height;
     }
     int left = 0, right = area.right;
-    const int side = 230, band = 130;
-    if (IsWindowVisible(docking_[3])) {
-        MoveWindow(docking_[3], 0, top, area.right, band, TRUE);
-        top += band;
+    const auto shown = [this](int index) { return IsWindowVisible(DockingArea(index)) != FALSE; };
+    const auto size = [this](int index) { return docking_[static_cast<size_t>(index)]->Size(); };
+    if (shown(3)) {
+        MoveWindow(DockingArea(3), 0, top, area.right, size(3), TRUE);
+        top += size(3);
     }
-    if (IsWindowVisible(docking_[2])) {
-        MoveWindow(docking_[2], 0, bottom - band, area.right, band, TRUE);
-        bottom -= band;
+    if (shown(2)) {
+        MoveWindow(DockingArea(2), 0, bottom - size(2), area.right, size(2), TRUE);
+        bottom -= size(2);
     }
-    if (IsWindowVisible(docking_[0])) {
-        MoveWindow(docking_[0], 0, top, side, bottom - top, TRUE);
-        left += side;
+    if (shown(0)) {
+        MoveWindow(DockingArea(0), 0, top, size(0), bottom - top, TRUE);
+        left += size(0);
     }
-    if (IsWindowVisible(docking_[1])) {
-        MoveWindow(docking_[1], right - side, top, side, bottom - top, TRUE);
-        right -= side;
+    if (shown(1)) {
+        MoveWindow(DockingArea(1), right - size(1), top, size(1), bottom - top, TRUE);
+        right -= size(1);
     }
     // Drawn anew, not copied: a docking window may already be drawn where the client was.
     SetWindowPos(client_, nullptr, left, top, right - left, bottom - top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
@@ -277,9 +283,37 @@ void frmMain::Relayout() {
     if (changed) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+HWND frmMain::DockingArea(int index) const {
+    return index >= 0 && index < 4 && docking_[static_cast<size_t>(index)] ? docking_[static_cast<size_t>(index)]->Handle()
+                                                                           : nullptr;
+}
+
+DockingPlace* frmMain::Place(int index) const {
+    return index >= 0 && index < 4 ? docking_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+RECT frmMain::HiddenLandingZone(int index) const {
+    // The band along the documents' edge that the place would take, no more than half of them.
+    RECT zone{};
+    if (!client_) return zone;
+    GetWindowRect(client_, &zone);
+    const DockSide side = SideOfPlace(index);
+    const LONG width = zone.right - zone.left, height = zone.bottom - zone.top;
+    const LONG size = std::min<LONG>(docking_[static_cast<size_t>(index)]->Size(), SizedByWidth(side) ? width / 2 : height / 2);
+    switch (side) {
+    case DockSide::Left: zone.right = zone.left + size; break;
+    case DockSide::Right: zone.left = zone.right - size; break;
+    case DockSide::Bottom: zone.top = zone.bottom - size; break;
+    case DockSide::Top: zone.bottom = zone.top + size; break;
+    case DockSide::None: break;
+    }
+    return zone;
+}
+
 bool frmMain::ArrangeDockingAreas() {
     bool changed = false;
-    for (HWND area : docking_) {
+    for (const auto& place : docking_) {
+        HWND area = place->Handle();
         // The window's own flag: a hidden area makes every child read as hidden.
         bool shown = false;
         for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -528,8 +562,19 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM w, LPARAM l) {
         Layout();
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(w) != WA_INACTIVE) OnFirstActivation();
+        if (LOWORD(w) != WA_INACTIVE) {
+            OnFirstActivation();
+            PostMessageW(hwnd_, kRaiseToolWindowsMessage, 0, 0);
+        }
         break;
+    case WM_WINDOWPOSCHANGED:
+        // Owned windows stay above their owner; a screen that stacks windows itself may have
+        // put the main window over its floating tool windows.
+        if (!(reinterpret_cast<const WINDOWPOS*>(l)->flags & SWP_NOZORDER)) PostMessageW(hwnd_, kRaiseToolWindowsMessage, 0, 0);
+        break;
+    case kRaiseToolWindowsMessage:
+        RaiseOwnedToolWindows(hwnd_);
+        return 0;
     case WM_MENUSELECT:
         OnMenuSelect(LOWORD(w), HIWORD(w), reinterpret_cast<HMENU>(l));
         break;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,7 +40,8 @@ public:
     void SetMainCaption(const std::wstring& caption) override;
     void AddRecentProject(const std::wstring& path) override { mru_.Add(path); }
     void RemoveRecentProject(const std::wstring& path) override { mru_.Remove(path); }
-    HWND DockingArea(int index) const override { return index >= 0 && index < 4 ? docking_[static_cast<size_t>(index)] : nullptr; }
+    HWND DockingArea(int index) const override;
+    DockingPlace* Place(int index) const override;
     void Relayout() override;
     HACCEL Accelerators() const { return accelerators_; }
     // The main window's part of the message loop: MDI keys and the menu shortcuts, except
@@ -122,7 +124,8 @@ private:
     HWND client_ = nullptr;
     HWND toolbar_ = nullptr;
     HWND status_ = nullptr;
-    std::array<HWND, 4> docking_{};
+    std::array<std::unique_ptr<DockingPlace>, 4> docking_;
+    RECT HiddenLandingZone(int index) const;
     HACCEL accelerators_ = nullptr;
     CommandTable commands_;
     std::map<std::wstring, std::function<void(const std::wstring&)>> menuOpening_;

@@ -14,6 +14,7 @@
 #include "designer/SurfaceFace.h"
 #include "designer/clsForms.h"
 #include "designer/clsToolbox.h"
+#include "designer/frmMenuPopup.h"
 #include "project/clsProject.h"
 #include "project/frmProjectEx.h"
 
@@ -290,6 +291,82 @@ TEST_F(FormDocuments, TheSurfaceFaceReachesTheFormAndItsControls) {
     EXPECT_GT(document->Menu().MenuHeight(), 0);
     ASSERT_EQ(bar->RemoveMenu(), S_OK);
     EXPECT_EQ(document->Menu().MenuCount(), 0);
+}
+
+TEST_F(FormDocuments, TheDesignedMenuDropsDownOverTheFormAndTheChosenItemGoesToTheBuilder) {
+    OpenProjectWithClass("frmMenus");
+    frmDocForm* document = Open(L"frmMenus.form", FormText("frmMenus", "Menus"));
+    ASSERT_NE(document, nullptr);
+    QuilComPtr<IQuilMenuBar> face(CreateMenuBarFace(document->Lifeline()));
+    const struct {
+        long parent;
+        const wchar_t* text;
+        long id, flags;
+    } items[] = {{0, L"&File", 1, 0}, {1, L"&Open", 2, 0},     {1, L"-", 3, 0},     {1, L"&Recent", 4, 0},
+                 {4, L"one.form", 5, 1}, {4, L"two.form", 6, 0}, {1, L"Save &As", 7, 0}, {0, L"&Help", 8, 0}};
+    for (const auto& item : items) ASSERT_EQ(face->AddItem(item.parent, QuilBstr(item.text).Get(), item.id, item.flags), S_OK);
+    document->RedrawCaption();
+    real_input::Pump();
+
+    const MenuBar& bar = document->Menu();
+    const clsMenuItem& file = *bar.Root().SubItems[0];
+    real_input::MouseTo(bar.Handle(), (file.xStart + file.xEnd) / 2, 4);
+    real_input::Mouse(MOUSEEVENTF_LEFTDOWN);
+    real_input::Pump();
+    const frmMenuPopup* dropDown = bar.OpenDropDowns().Find(L"&File1");
+    ASSERT_NE(dropDown, nullptr);
+    const clsMenuItem& recent = *dropDown->Menu().SubItems[2];
+    real_input::MouseTo(dropDown->Handle(), dropDown->Size().width / 2, (recent.yStart + recent.yEnd) / 2);
+    const frmMenuPopup* nested = bar.OpenDropDowns().Find(L"&Recent11");
+    ASSERT_NE(nested, nullptr);
+    RECT over{}, form{};
+    GetWindowRect(nested->Handle(), &over);
+    GetWindowRect(document->Surface()->Window(), &form);
+    EXPECT_TRUE(IsWindowVisible(nested->Handle()));
+    EXPECT_GT(over.bottom, form.top) << "the drop-downs lie over the form";
+    const clsMenuItem& two = *nested->Menu().SubItems[1];
+    real_input::MouseTo(nested->Handle(), nested->Size().width / 2, (two.yStart + two.yEnd) / 2);
+    real_input::Mouse(MOUSEEVENTF_LEFTUP);
+    real_input::Pump();
+    EXPECT_TRUE(bar.OpenDropDowns().Empty());
+    const std::wstring events = Events(1);
+    EXPECT_NE(events.find(L"\n139|object|object|6"), std::wstring::npos) << events;
+}
+
+TEST_F(FormDocuments, TheFormPositionDialogPlacesTheFormWhereItsRectangleIsDropped) {
+    frmDocForm* document = Open(L"frmPlaced.form", FormText("frmPlaced", "Placed"));
+    ASSERT_NE(document, nullptr);
+    corvane::PropertySet form = document->Surface()->FormProperties();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    form.SetPropertyValue("(Left)", std::to_string(screenWidth / 2), true);
+    form.SetPropertyValue("(Top)", std::to_string(screenHeight / 2), true);
+    bool shown = false;
+    document->runPositionDialog = [&](frmFormPosition& dialog, HWND owner) {
+        ASSERT_TRUE(dialog.Create(owner));
+        ShowWindow(dialog.Handle(), SW_SHOW);
+        real_input::Pump();
+        shown = true;
+        wchar_t title[64] = {};
+        GetWindowTextW(dialog.Handle(), title, 64);
+        EXPECT_STREQ(title, L"Form position");
+        const RECT picture = dialog.Picture(), rectangle = dialog.Rectangle();
+        EXPECT_NEAR(rectangle.left, (picture.left + picture.right) / 2, 1) << "the form starts mid-screen";
+        EXPECT_NEAR(rectangle.top, (picture.top + picture.bottom) / 2, 1);
+        EXPECT_NEAR(rectangle.right - rectangle.left, (picture.right - picture.left) * 320 / screenWidth, 1);
+        EXPECT_NEAR(rectangle.bottom - rectangle.top, (picture.bottom - picture.top) * 200 / screenHeight, 1);
+        // Grabbed inside, dropped with its corner on the miniature's top left corner.
+        real_input::Drag(dialog.Handle(), POINT{rectangle.left + 12, rectangle.top + 9},
+                         POINT{picture.left + 12, picture.top + 9});
+        EXPECT_FALSE(dialog.Dragging());
+        EXPECT_EQ(dialog.Rectangle().left, picture.left);
+        dialog.Close();
+    };
+    document->ExecuteMenuCommand(L"mnuFormatForm");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form.GetPropertyText("(Left)"), "0");
+    EXPECT_EQ(form.GetPropertyText("(Top)"), "0");
+    EXPECT_EQ(form.GetPropertyText("(Width)"), "320") << "the size stays";
+    EXPECT_EQ(form.GetPropertyText("(Height)"), "200");
 }
 
 TEST_F(FormDocuments, SizingTheFormByItsHandleIsOneUndoStepAndUndoSizesTheFrame) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "RealInput.h"
 #include "docking/frmOutput.h"
 #include "shell/frmMain.h"
 
@@ -61,4 +62,27 @@ TEST_F(ShellTest, ADoubleClickedLineOpensItsFileOrGoesToTheBuilder) {
     CloseClipboard();
     log.Show(false);
     EXPECT_FALSE(output.IsShown());
+}
+
+TEST_F(ShellTest, TypingInTheListGoesBackToTheDocumentButMovingThroughItStays) {
+    frmMain main;
+    ASSERT_TRUE(main.Load(GetModuleHandleW(nullptr)));
+    ShowWindow(main.Handle(), SW_SHOW);
+    OutputLog log;
+    frmOutput output(main, log);
+    ASSERT_TRUE(output.Create(main.DockingArea(2)));
+    int backs = 0;
+    output.focusBack = [&] { ++backs; };
+    log.Show(true);
+    log.Print(L"one");
+    log.Print(L"two");
+    SetForegroundWindow(main.Handle());
+    SetFocus(output.List());
+    real_input::Press(VK_UP);
+    real_input::Pump();
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(output.SelectedLine(), 0);
+    real_input::Press('X');
+    real_input::Pump();
+    EXPECT_EQ(backs, 1);
 }
