@@ -2,6 +2,7 @@
 // settings; what it applies reaches the open documents and the tool windows.
 #include "app/Application.h"
 
+#include "docking/frmOutput.h"
 #include "help/HelpService.h"
 #include "options/EnvironmentOptionsStore.h"
 #include "options/frmOptions.h"
@@ -31,7 +32,7 @@ void QuillonApplication::RunOptions() {
 
 void QuillonApplication::ApplyDockingOptions() {
     // The explorer first: the properties window goes into its "Props" page only once it is there.
-    // The output window does not change its docking while it is open yet.
     if (explorer_) explorer_->DockablePropChanged();
     if (properties_) properties_->DockablePropChanged();
+    if (output_) output_->DockablePropChanged(documents_->GetSettings(L"OUTPUT_WINDOW_DOCKABLE") != L"0");
 }
