@@ -161,6 +161,7 @@ void QuillonApplication::Main(HINSTANCE instance, const std::wstring& rawCommand
             output_->Keeper().Init(documents_->GetSettings(L"OUTPUT_WINDOW_DOCKABLE") != L"0", {2, {520, 180}, false});
             created.push_back(L"frmOutput");
             WireFindInFiles();
+            WireOptions();
         },
         [&] {
             CreateObjectViewer();

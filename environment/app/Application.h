@@ -41,6 +41,7 @@ struct IQuilDocuments;
 class HelpService;
 class HelpViewer;
 class frmSelectHelp;
+class frmOptions;
 
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;
@@ -112,6 +113,11 @@ public:
     // explorer and the forms registry).
     void WireHelp();
     void WireFindInFiles();
+    // View > Options (the dialog is made for each run).
+    void WireOptions();
+    void RunOptions();
+    // The tool windows take the docking options as they are stored now.
+    void ApplyDockingOptions();
     HWND DrawWindow() const { return draw_; }
     const std::vector<std::wstring>& Arguments() const { return arguments_; }
 
@@ -131,6 +137,10 @@ public:
     std::wstring recoveryRoot;
     // The help-file choice's modal run, once shown; tests answer it for the user.
     std::function<void(frmSelectHelp&)> onSelectHelpShown;
+    // What the Options dialog runs once it has written the docking options.
+    std::function<void()> DockingOptionsChanged;
+    // The Options dialog's modal run, once shown; tests answer it for the user.
+    std::function<void(frmOptions&)> onOptionsShown;
     // Start-up steps as they ran, for the tests: "frmSplash", "frmMain", ...
     std::vector<std::wstring> created;
 

@@ -45,6 +45,7 @@ public:
     std::shared_ptr<frmDocForm*> Lifeline() const { return lifeline_; }
     // The settings the forms registry applies to every open document.
     void ApplySettings(int gridX, int gridY, COLORREF background, bool backup);
+    COLORREF Background() const { return background_; }
     void SetUserPointer(int button);
     // The container's place and size in document pixels; re-laid out from them.
     RECT ContainerRect() const;

@@ -39,7 +39,14 @@ public:
         fileAnswers.pop_front();
         return answer;
     }
-    bool FontDialog(HWND, LOGFONTW&) override { return false; }
+    // The fonts chosen, one per dialog (cancelled when there are none left).
+    std::deque<LOGFONTW> fontAnswers;
+    bool FontDialog(HWND, LOGFONTW& font) override {
+        if (fontAnswers.empty()) return false;
+        font = fontAnswers.front();
+        fontAnswers.pop_front();
+        return true;
+    }
     bool ColorDialog(HWND, COLORREF& color) override {
         color = RGB(1, 2, 3);
         return true;

@@ -13,6 +13,7 @@
 #include "designer/clsForms.h"
 #include "findinfiles/frmFindInFiles.h"
 #include "help/HelpService.h"
+#include "options/frmOptions.h"
 #include "project/frmProjectEx.h"
 #include "shell/Association.h"
 #include "base/ErrorReporter.h"
@@ -25,6 +26,12 @@ std::wstring ClassesValue(const std::wstring& key) {
     wchar_t value[512] = {};
     LONG size = sizeof value;
     return RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), value, &size) == ERROR_SUCCESS ? value : L"<missing>";
+}
+
+std::wstring CaptionOf(HWND window) {
+    wchar_t text[64] = {};
+    GetWindowTextW(window, text, 64);
+    return text;
 }
 
 }  // namespace
@@ -116,6 +123,22 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     EXPECT_EQ(findCaption, L"Find in files");
     EXPECT_TRUE(mainDisabled);
     EXPECT_TRUE(IsWindowEnabled(application.MainWindow()->Handle()));
+    // View > Options opens its dialog over the main window; OK tells the tool windows.
+    std::wstring optionsCaption;
+    int dockingTold = 0;
+    const auto applyDocking = application.DockingOptionsChanged;
+    application.DockingOptionsChanged = [&] { ++dockingTold; };
+    application.onOptionsShown = [&](frmOptions& dialog) {
+        optionsCaption = CaptionOf(dialog.Handle());
+        mainDisabled = !IsWindowEnabled(application.MainWindow()->Handle());
+        dialog.ClickOK();
+    };
+    application.MainWindow()->RunCommand(L"mnuViewOptions");
+    application.onOptionsShown = nullptr;
+    application.DockingOptionsChanged = applyDocking;
+    EXPECT_EQ(optionsCaption, L"Options");
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_EQ(dockingTold, 1);
     // Tools > Object viewer shows the viewer; shutdown puts it away with its pane width.
     application.MainWindow()->RunCommand(L"mnuToolObjectViewer");
     ASSERT_TRUE(application.ObjectViewer());
