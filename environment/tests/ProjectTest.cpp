@@ -13,6 +13,7 @@
 #include "project/NewProjectCommand.h"
 #include "project/clsProject.h"
 #include "project/frmProjectEx.h"
+#include "docking/DockingPlace.h"
 
 namespace {
 
@@ -324,4 +325,35 @@ TEST_F(Projects, NewFilesAreCreatedAddedAndNeverReplaceAFileUnasked) {
         shown.PressCancel();
     };
     EXPECT_FALSE(dialog.ShowModal(nullptr));
+}
+
+TEST_F(Projects, TheExplorerDocksAtEachEdgeAndFloats) {
+    // Never placed before: along the right edge.
+    EXPECT_EQ(explorer->Keeper().IsDocked(), 2);
+    EXPECT_EQ(GetParent(explorer->Handle()), main->DockingArea(1));
+    for (int place = 1; place <= 4; ++place) {
+        SCOPED_TRACE(place);
+        explorer->Frame().Undock();
+        explorer->Frame().Dock(place);
+        main->Relayout();
+        EXPECT_EQ(GetParent(explorer->Handle()), main->DockingArea(place - 1));
+        EXPECT_TRUE(explorer->IsShown());
+        // The tree fills what the frame leaves.
+        RECT frame{}, tree{};
+        GetWindowRect(explorer->Frame().Handle(), &frame);
+        GetWindowRect(explorer->Tree().Handle(), &tree);
+        if (explorer->Frame().Look() == FrameLook::VerticalGrip) EXPECT_GE(tree.left, frame.right);
+        else EXPECT_GE(tree.top, frame.bottom);
+    }
+    explorer->Frame().Undock();
+    EXPECT_EQ(explorer->Keeper().IsDocked(), 0);
+    EXPECT_FALSE(GetWindowLongPtrW(explorer->Handle(), GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(explorer->IsShown());
+    // Not dockable: it floats and no place takes it.
+    explorer->Frame().Dock(1);
+    ASSERT_EQ(explorer->Keeper().IsDocked(), 1);
+    explorer->Keeper().SetDockable(false);
+    EXPECT_EQ(explorer->Keeper().IsDocked(), 0);
+    explorer->Frame().Dock(1);
+    EXPECT_EQ(explorer->Keeper().IsDocked(), 0);
 }
