@@ -267,6 +267,21 @@ void SpellAsSaved(IUnknown* control, std::vector<ActiveXPropertyInfo>& propertie
             if (EqualsIgnoringCase(saved, property.name)) property.name = saved;
 }
 
+// The class's coclass when the control does not hand it out: looked up by its class
+// identifier in the library its dispatch interface comes from.
+QuilComPtr<ITypeInfo> CoclassBeside(IUnknown* control, ITypeInfo* dispatch) {
+    QuilComPtr<ITypeInfo> coclass;
+    QuilComPtr<IPersist> persist;
+    CLSID clsid{};
+    QuilComPtr<ITypeLib> library;
+    UINT index = 0;
+    if (dispatch && SUCCEEDED(control->QueryInterface(IID_IPersist, persist.PutVoid())) && persist &&
+        SUCCEEDED(persist->GetClassID(&clsid)) && SUCCEEDED(dispatch->GetContainingTypeLib(library.Put(), &index)) &&
+        library)
+        library->GetTypeInfoOfGuid(clsid, coclass.Put());
+    return coclass;
+}
+
 }  // namespace
 
 int PropertyTypeOf(int variantType, std::string_view typeName, bool isEnum) {
@@ -296,15 +311,20 @@ bool DescribeActiveXClass(IUnknown* control, ActiveXKindInfo& info) {
     QuilComPtr<ITypeInfo> dispatch, source;
     QuilComPtr<IProvideClassInfo> classInfo;
     QuilComPtr<ITypeInfo> coclass;
-    if (SUCCEEDED(control->QueryInterface(IID_IProvideClassInfo, classInfo.PutVoid())) && classInfo &&
-        SUCCEEDED(classInfo->GetClassInfo(coclass.Put())) && coclass)
-        DefaultInterfaces(coclass.Get(), dispatch, source);
-    if (!dispatch) {
+    if (SUCCEEDED(control->QueryInterface(IID_IProvideClassInfo, classInfo.PutVoid())) && classInfo)
+        classInfo->GetClassInfo(coclass.Put());
+    if (!coclass) {
         QuilComPtr<IDispatch> object;
         UINT count = 0;
         if (SUCCEEDED(control->QueryInterface(IID_IDispatch, object.PutVoid())) && object &&
             SUCCEEDED(object->GetTypeInfoCount(&count)) && count > 0)
             object->GetTypeInfo(0, LOCALE_USER_DEFAULT, dispatch.Put());
+        coclass = CoclassBeside(control, dispatch.Get());
+    }
+    if (coclass) {
+        QuilComPtr<ITypeInfo> declared;
+        DefaultInterfaces(coclass.Get(), declared, source);
+        if (declared) dispatch = std::move(declared);
     }
     if (!dispatch && !source) return false;
     if (dispatch) {

@@ -16,8 +16,9 @@ namespace corvane {
 // isEnum whether it is an enumeration. -1 for values no property row can edit (objects).
 int PropertyTypeOf(int variantType, std::string_view typeName, bool isEnum);
 
-// From the control's class information (IProvideClassInfo), or only its properties from
-// its dispatch interface when it gives none; false when neither is there.
+// From the control's class information (IProvideClassInfo, else its class identifier's
+// coclass in the library its dispatch interface comes from), or only its properties from
+// its dispatch interface when no coclass is found; false when there is no type information.
 bool DescribeActiveXClass(IUnknown* control, ActiveXKindInfo& info);
 
 }  // namespace corvane
