@@ -19,13 +19,13 @@ quil::form::PropertySection SectionOf(const PropertyDef& def, int line, const st
     return builtIn || line < 0 ? def.section : infos[static_cast<std::size_t>(line)].section;
 }
 
-// The listed kind is the built-in kind or an ActiveX class's description; lines neither
+// The described kind is the built-in kind or an ActiveX class's description; lines neither
 // describes follow the common rules only for ActiveX controls.
-std::vector<PropertyEntry> AllEntries(const FormBlock& block, const ControlKind* listed, const ControlKind* builtIn) {
+std::vector<PropertyEntry> AllEntries(const FormBlock& block, const ControlKind* described, const ControlKind* builtIn) {
     std::vector<PropertyEntry> entries;
     const std::vector<LineInfo> infos = block.Scan();
-    if (listed) {
-        for (const PropertyDef& def : listed->properties) {
+    if (described) {
+        for (const PropertyDef& def : described->properties) {
             const int line = block.FindProperty(def.name);
             entries.push_back(PropertyEntry{def.name, def.type, &def, SectionOf(def, line, infos, builtIn), line});
         }
@@ -90,8 +90,8 @@ bool PropertySet::FindEntry(std::string_view name, PropertyEntry& found) const {
     const FormBlock* block = document_->Find(id_);
     if (!block) return false;
     const ControlKind* kind = Kind();
-    const ControlKind* listed = Described();
-    if (const PropertyDef* def = listed ? quil::form::FindPropertyDef(*listed, name) : nullptr) {
+    const ControlKind* described = Described();
+    if (const PropertyDef* def = described ? quil::form::FindPropertyDef(*described, name) : nullptr) {
         const int line = block->FindProperty(def->name);
         const auto section = !kind && line >= 0 ? block->Scan()[static_cast<std::size_t>(line)].section : def->section;
         found = PropertyEntry{def->name, def->type, def, section, line};
