@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ActiveXTypeInfo.h"
 #include "FormEditing.h"
 #include "SurfaceGeometry.h"
 #include "quil/QuilActiveXHost.h"
@@ -74,6 +75,15 @@ std::vector<std::size_t> Reordered(const std::vector<int>& oldRanks) {
     for (std::size_t i = 0; i < oldRanks.size(); ++i)
         if (oldRanks[i] >= 0 && !kept[i]) moved.push_back(i);
     return moved;
+}
+
+// The first live control of an ActiveX class tells the form model what the class has, so
+// its property sets list every property and event, also before the block writes them.
+void DescribeClassOnce(const std::string& kind, QuilControl& runtime) {
+    auto* activeX = dynamic_cast<QuilActiveXHost*>(&runtime);
+    if (!activeX || ActiveXKindRegistered(kind)) return;
+    ActiveXKindInfo info;
+    if (DescribeActiveXClass(activeX->GetControlUnknown(), info)) RegisterActiveXKind(kind, std::move(info));
 }
 
 }  // namespace
@@ -351,6 +361,7 @@ void LiveControls::Make(LiveControl& live, std::size_t index) {
                 runtime->Show(TRUE);
             }
             live.family = runtime->IsWindowless() ? ControlFamily::Windowless : ControlFamily::Windowed;
+            DescribeClassOnce(live.kind, *runtime);
             live.runtime = std::move(runtime);
         }
     }

@@ -1,5 +1,6 @@
 #include "PropertySet.h"
 
+#include "ActiveXKinds.h"
 #include "ControlNames.h"
 #include "FormFiles.h"
 
@@ -11,19 +12,30 @@ using quil::form::PropertyDef;
 
 bool IsHiddenName(std::string_view name) { return name.substr(0, 3) == "___"; }
 
-std::vector<PropertyEntry> AllEntries(const FormBlock& block, const ControlKind* kind) {
+// An ActiveX control's block may already write a described property among its user
+// properties: the line stays where it is.
+quil::form::PropertySection SectionOf(const PropertyDef& def, int line, const std::vector<LineInfo>& infos,
+                                      const ControlKind* builtIn) {
+    return builtIn || line < 0 ? def.section : infos[static_cast<std::size_t>(line)].section;
+}
+
+// The described kind is the built-in kind or an ActiveX class's description; lines neither
+// describes follow the common rules only for ActiveX controls.
+std::vector<PropertyEntry> AllEntries(const FormBlock& block, const ControlKind* described, const ControlKind* builtIn) {
     std::vector<PropertyEntry> entries;
-    if (kind) {
-        for (const PropertyDef& def : kind->properties)
-            entries.push_back(PropertyEntry{def.name, def.type, &def, def.section, block.FindProperty(def.name)});
-    }
     const std::vector<LineInfo> infos = block.Scan();
+    if (described) {
+        for (const PropertyDef& def : described->properties) {
+            const int line = block.FindProperty(def.name);
+            entries.push_back(PropertyEntry{def.name, def.type, &def, SectionOf(def, line, infos, builtIn), line});
+        }
+    }
     for (const int line : block.PropertyLines()) {
         const std::string_view key = block.KeyAt(line);
         bool listed = false;
         for (const PropertyEntry& entry : entries) listed = listed || EqualsIgnoringCase(entry.name, key);
         if (listed) continue;
-        const PropertyDef* def = kind ? nullptr : CommonPropertyDef(key);
+        const PropertyDef* def = builtIn ? nullptr : CommonPropertyDef(key);
         const LineInfo& info = infos[static_cast<std::size_t>(line)];
         const int type = def ? def->type : TypeOfLine(info.role, block.ValueAt(line));
         entries.push_back(PropertyEntry{std::string(key), type, def, info.section, line});
@@ -67,7 +79,7 @@ void PropertySet::SetSelected(bool selected) { document_->Select(id_, selected ?
 std::vector<PropertyEntry> PropertySet::Properties() const {
     const FormBlock* block = document_->Find(id_);
     if (!block) return {};
-    std::vector<PropertyEntry> entries = AllEntries(*block, Kind());
+    std::vector<PropertyEntry> entries = AllEntries(*block, Described(), Kind());
     std::erase_if(entries, [this](const PropertyEntry& entry) {
         return IsHiddenName(entry.name) && !document_->HiddenPropertyShown(id_, entry.name);
     });
@@ -78,8 +90,11 @@ bool PropertySet::FindEntry(std::string_view name, PropertyEntry& found) const {
     const FormBlock* block = document_->Find(id_);
     if (!block) return false;
     const ControlKind* kind = Kind();
-    if (const PropertyDef* def = kind ? quil::form::FindPropertyDef(*kind, name) : nullptr) {
-        found = PropertyEntry{def->name, def->type, def, def->section, block->FindProperty(def->name)};
+    const ControlKind* described = Described();
+    if (const PropertyDef* def = described ? quil::form::FindPropertyDef(*described, name) : nullptr) {
+        const int line = block->FindProperty(def->name);
+        const auto section = !kind && line >= 0 ? block->Scan()[static_cast<std::size_t>(line)].section : def->section;
+        found = PropertyEntry{def->name, def->type, def, section, line};
         return true;
     }
     const int line = block->FindProperty(name);
@@ -96,7 +111,7 @@ std::vector<EventEntry> PropertySet::Events() const {
     const FormBlock* block = document_->Find(id_);
     if (!block) return {};
     std::vector<EventEntry> events;
-    if (const ControlKind* kind = Kind())
+    if (const ControlKind* kind = Described())
         for (const quil::form::EventDef& def : kind->events) events.push_back(EventEntry{def.name, def.dispId, &def});
     for (const int line : block->EventLines()) {
         const std::string_view key = block->KeyAt(line);
@@ -310,9 +325,12 @@ bool PropertySet::EnumerateEventParams(
     for (const EventEntry& entry : Events()) {
         if (!EqualsIgnoringCase(entry.name, event)) continue;
         if (!entry.def) return false;
+        const ActiveXKind* activeX = ActiveXDescription();
         int sequence = 0;
-        for (const auto& param : entry.def->params)
-            if (!callback(sequence++, param.name, param.variantType, "")) return false;
+        for (const auto& param : entry.def->params) {
+            const std::string_view enumName = activeX ? activeX->ParamEnumName(entry.name, sequence) : "";
+            if (!callback(sequence++, param.name, param.variantType, enumName)) return false;
+        }
         return true;
     }
     return false;
@@ -364,6 +382,18 @@ int PropertySet::SetFont(std::string_view name, const FontSpec& font, bool notif
     prepared.font = font;
     Apply(prepared, notify);
     return kSetOk;
+}
+
+const ActiveXKind* PropertySet::ActiveXDescription() const {
+    if (Kind()) return nullptr;
+    const FormBlock* block = document_->Find(id_);
+    return block ? FindActiveXKind(block->Kind()) : nullptr;
+}
+
+const quil::form::ControlKind* PropertySet::Described() const {
+    if (const ControlKind* kind = Kind()) return kind;
+    const ActiveXKind* activeX = ActiveXDescription();
+    return activeX ? &activeX->Table() : nullptr;
 }
 
 }  // namespace corvane

@@ -22,11 +22,13 @@
 
 namespace corvane {
 
+class ActiveXKind;
+
 // One row of a property listing.
 struct PropertyEntry {
     std::string name;
     int type = quil::form::kTypeText;
-    const quil::form::PropertyDef* def = nullptr;  // null for properties no table describes
+    const quil::form::PropertyDef* def = nullptr;  // null for properties no table or description describes
     quil::form::PropertySection section = quil::form::PropertySection::Main;
     int line = -1;  // the block's line holding it; -1 when the block does not write it (the default applies)
 };
@@ -34,7 +36,7 @@ struct PropertyEntry {
 struct EventEntry {
     std::string name;
     int dispId = 0;
-    const quil::form::EventDef* def = nullptr;  // null for events only the binding names (ActiveX)
+    const quil::form::EventDef* def = nullptr;  // null for events only the binding names
 };
 
 class PropertySet {
@@ -90,7 +92,7 @@ public:
     // The entries of a boolean or list property.
     bool EnumeratePropertyValues(std::string_view name, const std::function<bool(std::string_view value)>& callback) const;
     // An event's parameters: position from 0, name, how the event passes it (a variant
-    // type), and an enumeration name (none for the built-in kinds).
+    // type), and the enumeration its type names (ActiveX events only).
     bool EnumerateEventParams(
         std::string_view event,
         const std::function<bool(int sequence, std::string_view name, int variantType, std::string_view enumName)>&
@@ -117,7 +119,11 @@ private:
     bool FindEntry(std::string_view name, PropertyEntry& entry) const;
     int Prepare(std::string_view name, std::string_view value, Prepared& prepared) const;
     void Apply(Prepared& prepared, bool notify);
+    // The built-in kind: null for an ActiveX control, whose values follow their own rules.
     const quil::form::ControlKind* Kind() const { return document_->KindOf(id_); }
+    // What lists the control: the built-in kind, or its ActiveX class's registered description.
+    const quil::form::ControlKind* Described() const;
+    const ActiveXKind* ActiveXDescription() const;
 
     FormDocument* document_;
     ControlId id_;

@@ -5,6 +5,9 @@
 
 #include <olectl.h>
 
+#include <algorithm>
+
+#include "ActiveXTypeInfo.h"
 #include "QuilGauge.h"
 #include "quil/QuilActiveXHost.h"
 #include "quil/QuilWindow.h"
@@ -69,7 +72,7 @@ TEST_F(SurfaceTest, PlacesTheGaugeInDesignModeAndTheRuntimeShowsWhatWasChanged) 
     // Its state, saved through its property bag, is in its block, and listed.
     EXPECT_EQ(placed->GetPropertyValue("Caption"), "Gauge");
     EXPECT_EQ(placed->GetPropertyValue("Value"), "0");
-    EXPECT_EQ(placed->GetPropertyValue("Enabled"), "-1");
+    EXPECT_EQ(placed->GetPropertyValue("Enabled"), "-1 - True");
     EXPECT_EQ(placed->GetPropertyValue("Child"), "(Object)");
     EXPECT_EQ(log.back(), "NewPropertySetCreated 1 ax1");
     // Placing it, state included, is one step.
@@ -160,4 +163,74 @@ TEST_F(SurfaceTest, AnActiveXControlsPictureGoesIntoTheBlobTable) {
     object = surface->ActiveXObject("axPicture");
     EXPECT_EQ(LongOf(object.Get(), 4), -1);
     EXPECT_EQ(TextOf(object.Get(), 1), L"Again");
+}
+
+TEST(ActiveXTypeMapping, GivesEachValueTypeTheRowThatEditsIt) {
+    struct Case {
+        int variantType;
+        const char* typeName;
+        bool isEnum;
+        int propertyType;
+    } cases[] = {
+        {VT_BSTR, "", false, 8},         {VT_I4, "", false, 3},          {VT_I2, "", false, 3},
+        {VT_UI1, "", false, 3},          {VT_R8, "", false, 5},          {VT_VARIANT, "", false, 12},
+        {VT_BOOL, "", false, 11},        {VT_UI4, "OLE_COLOR", false, 512}, {VT_DISPATCH, "IFontDisp", false, 513},
+        {VT_DISPATCH, "Font", false, 513}, {VT_DISPATCH, "IPictureDisp", false, 516},
+        {VT_DISPATCH, "Picture", false, 516}, {VT_I4, "AlignmentConstants", true, 518},
+        {VT_DISPATCH, "IOther", false, -1}, {VT_UNKNOWN, "", false, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PropertyTypeOf(c.variantType, c.typeName, c.isEnum), c.propertyType)
+            << c.variantType << " " << c.typeName;
+}
+
+TEST_F(SurfaceTest, TheGaugeListsWhatItsTypeInformationDeclaresAndTakesUnwrittenProperties) {
+    // A gauge whose block writes nothing but its place: its class's own properties and
+    // events are listed all the same.
+    const std::string gauge = std::string("BeginControl ") + kGauge +
+                              "\r(Name)= axBare\r(Top)= 10\r(Left)= 10\r(Height)= 30\r(Width)= 150\rEndControl\r";
+    LoadForm(FormText(gauge, 300, 120));
+    const PropertySet set = *surface->Controls().Item("axBare");
+
+    std::vector<std::string> events;
+    set.EnumerateEvents([&](std::string_view name, std::string_view, int dispId) {
+        events.push_back(std::string(name) + " " + std::to_string(dispId));
+        return true;
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"Clicked 1", "ValueChanged 2"}));
+    std::vector<std::string> params;
+    ASSERT_TRUE(set.EnumerateEventParams(
+        "ValueChanged", [&](int sequence, std::string_view name, int variantType, std::string_view enumName) {
+            params.push_back(std::to_string(sequence) + " " + std::string(name) + " " + std::to_string(variantType) +
+                             " " + std::string(enumName));
+            return true;
+        }));
+    EXPECT_EQ(params, (std::vector<std::string>{"0 value 3 ", "1 atMaximum 11 "}));
+
+    std::vector<std::string> listed;
+    set.EnumerateProperties([&](std::string_view name, std::string_view) {
+        listed.emplace_back(name);
+        return true;
+    });
+    // Read-only ones (HasPicture, ChildLabel) are no rows.
+    const std::pair<const char*, int> types[] = {{"Caption", 8}, {"Value", 3}, {"Color", 3}, {"Enabled", 11}};
+    for (const auto& [name, type] : types) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+        EXPECT_EQ(set.GetPropertyType(name), type) << name;
+    }
+    EXPECT_EQ(set.GetPropertyType("HasPicture"), -1);
+
+    // Set through the property set, they reach the live control and survive a save and a load.
+    ASSERT_EQ(surface->Controls().Item("axBare")->SetPropertyValue("Value", "70", true), 0);
+    ASSERT_EQ(surface->Controls().Item("axBare")->SetPropertyValue("Enabled", "False", true), 0);
+    QuilComPtr<IDispatch> object = surface->ActiveXObject("axBare");
+    EXPECT_EQ(LongOf(object.Get(), 2), 70);
+    EXPECT_EQ(LongOf(object.Get(), DISPID_ENABLED), 0);
+    const std::filesystem::path saved = TestFolder() / "frmBare.form";
+    ASSERT_TRUE(surface->Save(saved)) << surface->LastError();
+    ASSERT_TRUE(surface->Load(saved)) << surface->LastError();
+    EXPECT_EQ(surface->Controls().Item("axBare")->GetPropertyValue("Enabled"), "0 - False");
+    object = surface->ActiveXObject("axBare");
+    EXPECT_EQ(LongOf(object.Get(), 2), 70);
+    EXPECT_EQ(LongOf(object.Get(), DISPID_ENABLED), 0);
 }

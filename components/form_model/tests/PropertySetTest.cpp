@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ActiveXKinds.h"
 #include "PropertySet.h"
 #include "TestSupport.h"
 #include "quil/form/FormText.h"
@@ -465,4 +466,56 @@ TEST_F(PropertySetTest, ASetOfADeletedControlAnswersNothingUntilUndoBringsItBack
     ASSERT_TRUE(document.Undo());
     EXPECT_EQ(close.GetName(), "cmdClose");
     EXPECT_EQ(close.SetPropertyValue("Caption", "Shut", true), kSetOk);
+}
+
+TEST_F(PropertySetTest, AnActiveXClassDescriptionListsItsPropertiesAndEventsBeforeTheBlockWritesThem) {
+    ActiveXKindInfo info;
+    info.properties = {{"Caption", quil::form::kTypeText, {}},
+                       {"Alignment", quil::form::kTypeValueList, {"0 - Left", "1 - Right", "2 - Center"}},
+                       {"Flat", quil::form::kTypeBoolean, {}}};
+    info.events = {{"Moved", 7, {{"how", 3, "MoveConstants"}, {"cancel", 16395, ""}}}};
+    ASSERT_TRUE(RegisterActiveXKind("Sample.Described", info));
+    EXPECT_FALSE(RegisterActiveXKind("sample.described", {}));  // the first description stays
+    const std::string block = "BeginControl Sample.Described\r(Name)= axDescribed\r(Top)= 0\r(Left)= 0\r"
+                              "(Height)= 20\r(Width)= 20\rTag= kept\rEndControl\r";
+    std::string text = SmallForm();
+    text.insert(text.rfind("EndForm"), block);
+    LoadOrFail(document, text);
+    PropertySet set = Control("axDescribed");
+
+    std::vector<std::string> rows;
+    set.EnumerateProperties([&](std::string_view name, std::string_view value) {
+        rows.push_back(std::string(name) + "=" + std::string(value));
+        return true;
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{"(Name)=axDescribed", "(Top)=0", "(Left)=0", "(Height)=20",
+                                              "(Width)=20", "Caption=", "Alignment=0 - Left", "Flat=0 - False",
+                                              "Tag=kept"}))
+        << ::testing::PrintToString(rows);
+    std::vector<std::string> values;
+    set.EnumeratePropertyValues("Alignment", [&](std::string_view value) {
+        values.emplace_back(value);
+        return true;
+    });
+    EXPECT_EQ(values, info.properties[1].choices);
+    // The control converts what its property bag gives it: lists are written as numbers.
+    ASSERT_EQ(set.SetPropertyValue("Alignment", "Center", true), kSetOk);
+    ASSERT_EQ(set.SetPropertyValue("Flat", "True", true), kSetOk);
+    EXPECT_EQ(set.SetPropertyValue("Alignment", "Middle", true), kSetNotInList);
+    EXPECT_EQ(set.GetPropertyText("Alignment"), "2");
+    EXPECT_EQ(set.GetPropertyValue("Flat"), "-1 - True");
+
+    std::vector<std::string> events;
+    set.EnumerateEvents([&](std::string_view name, std::string_view, int dispId) {
+        events.push_back(std::string(name) + " " + std::to_string(dispId));
+        return true;
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"Moved 7"}));
+    std::vector<std::string> params;
+    ASSERT_TRUE(set.EnumerateEventParams("Moved", [&](int sequence, std::string_view name, int type, std::string_view enumName) {
+        params.push_back(std::to_string(sequence) + ":" + std::string(name) + ":" + std::to_string(type) + ":" +
+                         std::string(enumName));
+        return true;
+    }));
+    EXPECT_EQ(params, (std::vector<std::string>{"0:how:3:MoveConstants", "1:cancel:16395:"}));
 }
