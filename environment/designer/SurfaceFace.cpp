@@ -94,6 +94,17 @@ public:
     HRESULT STDMETHODCALLTYPE SetEventHandler(BSTR handler, BSTR event, long* status) override {
         return With(status, [&](corvane::PropertySet& set) { *status = set.SetEventHandler(Utf8(handler), Utf8(event)); });
     }
+    HRESULT STDMETHODCALLTYPE get_PropertyVisible(BSTR name, VARIANT_BOOL* visible) override {
+        return With(visible, [&](corvane::PropertySet& set) {
+            *visible = set.PropertyVisible(Utf8(name)) ? VARIANT_TRUE : VARIANT_FALSE;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE put_PropertyVisible(BSTR name, VARIANT_BOOL visible) override {
+        return With(&visible, [&](corvane::PropertySet& set) { set.SetPropertyVisible(Utf8(name), visible != VARIANT_FALSE); });
+    }
+    HRESULT STDMETHODCALLTYPE GetHelpString(BSTR name, BSTR* help) override {
+        return With(help, [&](corvane::PropertySet& set) { *help = Alloc(set.GetHelpString(Utf8(name))); });
+    }
 
 private:
     template <typename Out, typename Body>

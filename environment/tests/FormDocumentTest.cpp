@@ -274,6 +274,20 @@ TEST_F(FormDocuments, TheSurfaceFaceReachesTheFormAndItsControls) {
     VARIANT_BOOL dirty = VARIANT_FALSE;
     face->get_Dirty(&dirty);
     EXPECT_TRUE(dirty) << "binding an event changes the form";
+    // A hidden user property is listed once the builder makes it visible; no help for a button.
+    QuilComPtr<IQuilPropertySet> form;
+    ASSERT_EQ(face->get_FormProperties(form.Put()), S_OK);
+    ASSERT_EQ(form->AddUserProperty(QuilBstr(L"___Extra").Get(), QuilBstr(L"x").Get(), &status), S_OK);
+    VARIANT_BOOL visible = VARIANT_TRUE;
+    ASSERT_EQ(form->get_PropertyVisible(QuilBstr(L"___Extra").Get(), &visible), S_OK);
+    EXPECT_FALSE(visible);
+    ASSERT_EQ(form->put_PropertyVisible(QuilBstr(L"___Extra").Get(), VARIANT_TRUE), S_OK);
+    ASSERT_EQ(form->get_PropertyVisible(QuilBstr(L"___Extra").Get(), &visible), S_OK);
+    EXPECT_TRUE(visible);
+    BSTR help = nullptr;
+    ASSERT_EQ(control->GetHelpString(QuilBstr(L"Caption").Get(), &help), S_OK);
+    EXPECT_EQ(std::wstring(help), L"<unknown>");
+    SysFreeString(help);
 
     // A deleted control's face answers an error.
     document->Surface()->Controls().SelectAllControls(true);
