@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // Runs what is already queued for this thread, so that windows shown or moved by a
 // handler are painted and focused before the handler goes on.
 inline void PumpPendingMessages() {
@@ -53,14 +55,17 @@ private:
 };
 
 // Shows a window modally over its owner: the owner is disabled and messages run (with
-// dialog keys) until `running` turns false.
-inline void RunModal(HWND window, const bool& running) {
+// dialog keys, or what `takes` takes first) until `running` turns false. `shown` runs once
+// the window is on the screen.
+inline void RunModal(HWND window, const bool& running, const std::function<void()>& shown = {},
+                     const std::function<bool(MSG&)>& takes = {}) {
     HWND owner = GetWindow(window, GW_OWNER);
     if (owner) EnableWindow(owner, FALSE);
     ShowWindow(window, SW_SHOW);
+    if (shown) shown();
     MSG message;
     while (running && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(window, &message)) continue;
+        if (takes ? takes(message) : IsDialogMessageW(window, &message) != FALSE) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

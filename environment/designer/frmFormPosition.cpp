@@ -120,10 +120,8 @@ void frmFormPosition::Drop() {
 LRESULT frmFormPosition::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd_, &paint);
-        Paint(dc);
-        EndPaint(hwnd_, &paint);
+        PaintScope paint(hwnd_);
+        Paint(paint.Dc());
         return 0;
     }
     case WM_LBUTTONDOWN: {

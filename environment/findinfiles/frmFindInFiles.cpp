@@ -57,20 +57,10 @@ void frmFindInFiles::ShowModal(HWND owner) {
     CreateControls();
     InitDialog();
     running_ = true;
-    if (owner) EnableWindow(owner, FALSE);
-    ShowWindow(hwnd_, SW_SHOW);
-    SetFocus(find_);
-    if (onShown) onShown(*this);
-    MSG message;
-    while (running_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(hwnd_, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    if (owner) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    RunModal(hwnd_, running_, [this] {
+        SetFocus(find_);
+        if (onShown) onShown(*this);
+    });
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
 }

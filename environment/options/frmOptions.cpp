@@ -74,20 +74,13 @@ void frmOptions::ShowModal(HWND owner) {
     CreateControls();
     InitDialog();
     running_ = true;
-    if (owner) EnableWindow(owner, FALSE);
-    ShowWindow(hwnd_, SW_SHOW);
-    SetFocus(Item(kEditorColors));
-    if (onShown) onShown(*this);
-    MSG message;
-    while (running_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (PreTranslate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    if (owner) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    RunModal(
+        hwnd_, running_,
+        [this] {
+            SetFocus(Item(kEditorColors));
+            if (onShown) onShown(*this);
+        },
+        [this](MSG& message) { return PreTranslate(message); });
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
 }
