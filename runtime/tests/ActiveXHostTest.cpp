@@ -126,6 +126,22 @@ TEST_P(ActiveXHost, TakesPartInKeyboardNavigation) {
     EXPECT_FALSE(host->CanFocus());  // the stock Enabled property
 }
 
+TEST_P(ActiveXHost, AGaugeThatLeavesFocusMessagesToTheFormTakesTheFocusOnce) {
+    gauge->answersFocusMessages = false;
+    SetFocus(form.txtFirst.m_hWnd);
+    MSG tab = KeyMessage(GetFocus(), WM_KEYDOWN, VK_TAB);
+    EXPECT_TRUE(QuilPreTranslateKeyboard(&tab));  // used to recurse until the stack ran out
+    EXPECT_EQ(form.GetFocusedWindowless(), host);
+    EXPECT_EQ(GetFocus(), form.m_hWnd);
+    ASSERT_EQ(form.log.size(), 1u);  // the one click that took the focus
+
+    // Coming back to the form returns to the gauge without clicking it again.
+    SetFocus(nullptr);
+    SetFocus(form.m_hWnd);
+    EXPECT_EQ(form.GetFocusedWindowless(), host);
+    EXPECT_EQ(form.log.size(), 1u);
+}
+
 TEST_P(ActiveXHost, TheSiteAnswersForTheForm) {
     QuilComPtr<IOleClientSite> site;
     ASSERT_EQ(gauge->GetClientSite(site.Put()), S_OK);

@@ -46,6 +46,9 @@ public:
     long value = 0;
     COLORREF color = RGB(0, 128, 255);
     bool enabled = true;
+    // Off, the gauge leaves focus messages to its container (answers S_FALSE), as some
+    // windowless controls do.
+    bool answersFocusMessages = true;
     std::wstring childLabel;
     RECT bounds{};
     int drawCount = 0;

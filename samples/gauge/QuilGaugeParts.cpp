@@ -68,6 +68,7 @@ HRESULT STDMETHODCALLTYPE QuilGauge::OnWindowMessage(UINT message, WPARAM w, LPA
         return S_FALSE;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        if (!answersFocusMessages) return S_FALSE;
         Redraw();
         return S_OK;
     default:

@@ -102,8 +102,13 @@ BOOL QuilWindow::PreTranslateMessage(MSG* message) {
 }
 
 void QuilWindow::OnSetFocus(HWND) {
-    // Back to the control the user left, unless it can no longer take the focus.
-    if (focusedWindowless_ && (focusedWindowless_->IsWindowless() || focusedWindowless_->CanFocus())) {
+    // A windowless control holds the focus while its form's window does: it has just been
+    // told (or chose not to listen). Taking it again would click it, and the click asks the
+    // site for the focus, which sends this message again.
+    if (focusedWindowless_ && focusedWindowless_->IsWindowless()) {
+        if (focusedWindowless_->IsWindowlessVisible()) return;
+    } else if (focusedWindowless_ && focusedWindowless_->CanFocus()) {
+        // Back to the control the user left, unless it can no longer take the focus.
         focusedWindowless_->SetFocus();
         return;
     }
