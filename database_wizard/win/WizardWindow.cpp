@@ -223,7 +223,7 @@ LRESULT WizardWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_NOTIFY:
-        OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        if (lParam) OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         return 0;
     case WM_CLOSE:
         Cancel();

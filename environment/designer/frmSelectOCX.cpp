@@ -172,7 +172,7 @@ LRESULT frmSelectOCX::OnMessage(UINT message, WPARAM w, LPARAM l) {
         break;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(l);
-        if (header->hwndFrom == list_ && header->code == LVN_ITEMCHANGED) {
+        if (header && header->hwndFrom == list_ && header->code == LVN_ITEMCHANGED) {
             auto* change = reinterpret_cast<NMLISTVIEW*>(l);
             if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) ClickRow(change->iItem);
         }

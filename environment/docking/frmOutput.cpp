@@ -161,7 +161,7 @@ LRESULT frmOutput::OnMessage(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(l);
-        if (header->idFrom != kListId) break;
+        if (!header || header->idFrom != kListId) break;
         switch (header->code) {
         case LVN_GETDISPINFOW: {
             auto* info = reinterpret_cast<NMLVDISPINFOW*>(l);

@@ -358,7 +358,7 @@ LRESULT frmOptions::OnMessage(UINT message, WPARAM w, LPARAM l) {
         if (OnCommand(LOWORD(w), HIWORD(w))) return 0;
         break;
     case WM_NOTIFY:
-        if (reinterpret_cast<const NMHDR*>(l)->hwndFrom == tabs_ && reinterpret_cast<const NMHDR*>(l)->code == TCN_SELCHANGE) {
+        if (l && reinterpret_cast<const NMHDR*>(l)->hwndFrom == tabs_ && reinterpret_cast<const NMHDR*>(l)->code == TCN_SELCHANGE) {
             SelectPage(SelectedPage());
             return 0;
         }

@@ -249,6 +249,7 @@ LRESULT frmNewProject::OnMessage(UINT message, WPARAM w, LPARAM l) {
         }
         break;
     case WM_NOTIFY: {
+        if (!l) return 0;
         auto* header = reinterpret_cast<NMHDR*>(l);
         if (header->idFrom == kTabs && header->code == TCN_SELCHANGE) SelectPage(TabCtrl_GetCurSel(tabs_) + 1);
         else if ((header->idFrom == kFileTypes || header->idFrom == kProjectTypes) && header->code == LVN_ITEMCHANGED)

@@ -307,7 +307,7 @@ LRESULT frmProjectEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
         Layout();
         return 0;
     case WM_NOTIFY:
-        return OnNotify(reinterpret_cast<NMHDR*>(l));
+        return l ? OnNotify(reinterpret_cast<NMHDR*>(l)) : 0;
     case WM_COMMAND:
         if (toolboxCommand && toolboxCommand(w)) return 0;
         switch (LOWORD(w)) {

@@ -330,6 +330,7 @@ LRESULT frmPropertiesEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
     }
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(l);
+        if (!header) return 0;
         if (header->hwndFrom == tTab_ && header->code == TCN_SELCHANGE) {
             SelectTab(TabCtrl_GetCurSel(tTab_) == 1 ? Tab::Events : Tab::Properties);
             return 0;

@@ -608,6 +608,7 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM w, LPARAM l) {
         break;
     }
     case WM_NOTIFY: {
+        if (!l) break;
         auto* header = reinterpret_cast<NMHDR*>(l);
         if (header->code == TTN_GETDISPINFOW) {
             auto* info = reinterpret_cast<NMTTDISPINFOW*>(l);

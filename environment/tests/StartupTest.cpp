@@ -34,6 +34,26 @@ std::wstring CaptionOf(HWND window) {
     return text;
 }
 
+// Sends a notification without its header to a window whose procedure is this program's
+// own (the system's controls are not ours to test), counting them.
+BOOL CALLBACK SendEmptyNotification(HWND window, LPARAM counter) {
+    HMODULE owner = nullptr;
+    const auto procedure = reinterpret_cast<LPCWSTR>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           procedure, &owner) &&
+        owner == GetModuleHandleW(nullptr)) {
+        SendMessageW(window, WM_NOTIFY, 0, 0);
+        ++*reinterpret_cast<int*>(counter);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK SendEmptyNotificationsWithin(HWND window, LPARAM counter) {
+    SendEmptyNotification(window, counter);
+    EnumChildWindows(window, SendEmptyNotification, counter);
+    return TRUE;
+}
+
 }  // namespace
 
 TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
@@ -143,6 +163,11 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     application.MainWindow()->RunCommand(L"mnuToolObjectViewer");
     ASSERT_TRUE(application.ObjectViewer());
     EXPECT_TRUE(application.ObjectViewer()->IsShown());
+    // Any program can send a notification without its header; the environment's windows
+    // ignore it.
+    int ownWindows = 0;
+    EnumThreadWindows(GetCurrentThreadId(), SendEmptyNotificationsWithin, reinterpret_cast<LPARAM>(&ownWindows));
+    EXPECT_GT(ownWindows, 5);
     SendMessageW(application.MainWindow()->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(application.MainWindow()->Handle(), nullptr);
     EXPECT_FALSE(application.AddIns());  // released at shutdown

@@ -335,7 +335,7 @@ LRESULT frmObjectExplorer::OnMessage(UINT message, WPARAM w, LPARAM l) {
         OnCommand(LOWORD(w), HIWORD(w));
         return 0;
     case WM_NOTIFY:
-        return OnNotify(reinterpret_cast<NMHDR*>(l));
+        return l ? OnNotify(reinterpret_cast<NMHDR*>(l)) : 0;
     case WM_CLOSE:
         CloseViewer();  // the close box: the viewer is put away, not lost
         return 0;
