@@ -134,6 +134,13 @@ bool DesignSurface::CommitActiveXState(std::string_view name) {
     return id && window_->CommitActiveX(*id);
 }
 
+PagesShown DesignSurface::ShowPropertyPages(std::string_view name, HWND owner) {
+    const std::optional<ControlId> id = window_->Document().FindByName(name);
+    return id ? window_->ShowPropertyPages(*id, owner) : PagesShown::NoPages;
+}
+
+void DesignSurface::SetPropertyFrame(PropertyFrame frame) { window_->propertyFrame = std::move(frame); }
+
 FormDocument& DesignSurface::Document() { return window_->Document(); }
 std::uint32_t DesignSurface::CanvasPixel(int x, int y) { return window_->CanvasPixel(x, y); }
 

@@ -27,6 +27,7 @@
 
 #include <windows.h>
 #include <oaidl.h>
+#include <ocidl.h>
 
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,13 @@ struct SurfaceEvents {
     std::function<void(int status, PropertySet properties)> NewPropertySetCreated;
     std::function<void(bool dirty)> Dirty;
 };
+
+// How ShowPropertyPages went: the control names no pages of its own (a built-in kind has
+// its pages in the properties window), or the frame could not be shown or its result kept.
+enum class PagesShown { Shown, NoPages, Failed };
+
+// Shows pages for an object, modally, as OleCreatePropertyFrame does.
+using PropertyFrame = std::function<HRESULT(HWND owner, const std::wstring& caption, IUnknown* object, const CAUUID& pages)>;
 
 class DesignSurface;
 
@@ -179,6 +187,11 @@ public:
     QuilComPtr<IDispatch> ActiveXObject(std::string_view name) const;
     // Writes the control's current state into its block (one undoable step).
     bool CommitActiveXState(std::string_view name);
+    // The control's own property pages, modal over owner; what they change is written into
+    // its block afterwards.
+    PagesShown ShowPropertyPages(std::string_view name, HWND owner);
+    // Tests show the pages through their own frame.
+    void SetPropertyFrame(PropertyFrame frame);
 
     // ---- for the environment's tests and tools ----
     FormDocument& Document();

@@ -67,6 +67,9 @@ public:
     // A control made at a rectangle; ActiveX controls save their first state into their block.
     std::optional<PropertySet> CreateControlAt(std::string_view kindKey, const Rect& rect, int status);
     bool CommitActiveX(ControlId id);
+    // (SurfacePropertyPages.cpp)
+    PagesShown ShowPropertyPages(ControlId id, HWND owner);
+    PropertyFrame propertyFrame;  // none: the system's frame
     void Refresh();
 
     // The composed form picture (composing what is pending first).

@@ -17,10 +17,11 @@ void QuillonApplication::CreateDesigner() {
     forms_->toolbox = toolbox_.get();
     forms_->classNames = [this] { return explorer_->Tree().ClassNames(); };
     forms_->classObject = [this](const std::wstring& className) { return FindClassObject(projectFace_.Get(), className); };
-    forms_->showFormPopup = [this](frmDocForm&, POINT at) {
+    forms_->showFormPopup = [this](frmDocForm& document, POINT at) {
         MenuModel& popups = main_->Popups();
         MenuItem* popup = popups.Find(L"mnuFormPopup");
         if (!popup) return;
+        document.UpdateFormPopup(popups);
         HMENU menu = popups.BuildPopup(*popup);
         const UINT chosen = static_cast<UINT>(
             TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, main_->Handle(), nullptr));

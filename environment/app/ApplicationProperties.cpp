@@ -24,6 +24,9 @@ public:
     void SelectMany(corvane::DesignSurface& surface) override { window_.SelectMany(surface); }
     void ReloadAllControls(corvane::DesignSurface& surface) override { window_.ReloadAllControls(surface); }
     void DontSelectControl() override { window_.DontSelectControl(); }
+    std::optional<corvane::PropertySet> Shown(corvane::DesignSurface& surface) override {
+        return window_.GetSelectedProps(surface);
+    }
     void ForgetSurface(corvane::DesignSurface& surface) override { window_.ForgetSurface(surface); }
     void ShowWindow() override { window_.SetVisible(); }
 

@@ -215,7 +215,7 @@ void frmDocForm::OnTrackFinished(int left, int top, int right, int bottom) {
     const std::string key = host_.PressedToolKey();
     host_.SelectPointer();
     std::optional<corvane::PropertySet> created;
-    if (!key.empty()) created = surface_->Controls().CreateControl(key, "", left, top, right, bottom);
+    if (!key.empty()) created = AddControl(key, left, top, right, bottom);
     if (!created) {
         CurrentPrompter().Message(hwnd_, L"Can not create ActiveX object!", kProgramTitle, MB_OK | MB_ICONERROR);
         return;
@@ -223,10 +223,19 @@ void frmDocForm::OnTrackFinished(int left, int top, int right, int bottom) {
     const std::string name = created->GetName();
     created->SetPropertyValue("Caption", name, true);
     created->SetPropertyValue("Text", name, true);
-    if (PropertiesView* properties = host_.Properties()) properties->ReloadAllControls(*surface_);
     surface_->Controls().SelectAllControls(false);
     created->SetSelected(true);
     surface_->Refresh();
+}
+
+std::optional<corvane::PropertySet> frmDocForm::AddControl(const std::string& kind, int left, int top, int right,
+                                                           int bottom) {
+    if (!surface_) return std::nullopt;
+    std::optional<corvane::PropertySet> created = surface_->Controls().CreateControl(kind, "", left, top, right, bottom);
+    if (!created) return std::nullopt;
+    if (PropertiesView* properties = host_.Properties()) properties->ReloadAllControls(*surface_);
+    surface_->Refresh();
+    return created;
 }
 
 void frmDocForm::OnPropertyChange(const corvane::PropertySet& properties, const std::string& name, const std::string&) {
@@ -352,6 +361,14 @@ void frmDocForm::ExecuteMenuCommand(const std::wstring& command) {
         dialog.InitDialog(*surface_);
         dialog.formMoved = [this] { ShowFormProperties(); };
         runPositionDialog(dialog, owner);
+    } else if (command == L"mnuFormPopupObjectProps") {
+        // The pages of what the properties window shows; without it, of the one selected control.
+        std::optional<corvane::PropertySet> shown;
+        if (PropertiesView* view = host_.Properties()) shown = view->Shown(*surface_);
+        if (!shown && surface_->Controls().CountSelected() == 1)
+            for (int i = 0; i < surface_->Controls().count() && !shown; ++i)
+                if (auto control = surface_->Controls().Item(i); control && control->Selected()) shown = control;
+        if (shown) ShowPropertyPages(*shown);
     } else if (command == L"mnuHelp") {
         bool any = false;
         for (int i = 0; i < surface_->Controls().count(); ++i)
@@ -373,6 +390,34 @@ void frmDocForm::GetControlHelp(const corvane::PropertySet& properties, const st
     const std::wstring file = split == std::wstring::npos ? help : help.substr(0, split);
     const long topic = split == std::wstring::npos ? 0 : _wtol(help.c_str() + split + 2);
     if (!file.empty()) host_.PresentTopic(file, topic);
+}
+
+bool frmDocForm::ShowPropertyPages(const corvane::PropertySet& properties) {
+    if (!surface_ || !properties.Exists()) return false;
+    switch (surface_->ShowPropertyPages(properties.GetName(), host_.Main().MainHandle())) {
+    case corvane::PagesShown::Shown:
+        // The rows show what the pages changed.
+        if (PropertiesView* view = host_.Properties(); view && active_) view->SelectControl(*surface_, properties);
+        return true;
+    case corvane::PagesShown::Failed:
+        CurrentPrompter().Message(hwnd_, L"The property pages could not be shown: " + FromUtf8(surface_->LastError()),
+                                  kProgramTitle, MB_OK | MB_ICONWARNING);
+        return false;
+    case corvane::PagesShown::NoPages:
+        break;
+    }
+    if (PropertiesView* view = host_.Properties()) view->ShowWindow();
+    return false;
+}
+
+void frmDocForm::UpdateFormPopup(MenuModel& popups) {
+    const int selected = surface_ ? surface_->Controls().CountSelected() : 0;
+    popups.SetEnabled(L"mnuFormPopupCut", selected > 0);
+    popups.SetEnabled(L"mnuFormPopupCopy", selected > 0);
+    popups.SetEnabled(L"mnuFormPopupDelete", selected > 0);
+    popups.SetEnabled(L"mnuFormPopupPaste", surface_ && surface_->CanPaste());
+    popups.SetEnabled(L"mnuFormPopupSelectAll", surface_ && surface_->Controls().count() > 0);
+    popups.SetEnabled(L"mnuFormPopupObjectProps", selected == 1);
 }
 
 void frmDocForm::UpdateEditMenu(MenuModel& menus) {

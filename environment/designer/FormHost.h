@@ -30,6 +30,8 @@ public:
     // The surface's controls changed (added, deleted, renamed): the drop-down follows.
     virtual void ReloadAllControls(corvane::DesignSurface& surface) = 0;
     virtual void DontSelectControl() = 0;
+    // The property set it shows, when it belongs to that surface.
+    virtual std::optional<corvane::PropertySet> Shown(corvane::DesignSurface& surface) = 0;
     // The surface is going: nothing of it may be kept.
     virtual void ForgetSurface(corvane::DesignSurface& surface) = 0;
     virtual void ShowWindow() = 0;

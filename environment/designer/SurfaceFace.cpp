@@ -105,6 +105,11 @@ public:
     HRESULT STDMETHODCALLTYPE GetHelpString(BSTR name, BSTR* help) override {
         return With(help, [&](corvane::PropertySet& set) { *help = Alloc(set.GetHelpString(Utf8(name))); });
     }
+    HRESULT STDMETHODCALLTYPE ShowPropertyPages(VARIANT_BOOL* shown) override {
+        return With(shown, [&](corvane::PropertySet& set) {
+            *shown = Open(link_).ShowPropertyPages(set) ? VARIANT_TRUE : VARIANT_FALSE;
+        });
+    }
 
 private:
     template <typename Out, typename Body>
@@ -160,6 +165,14 @@ public:
         return FaceGuard([&] {
             Open(link_).Surface()->Refresh();
             return S_OK;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE CreateControl(BSTR kind, long left, long top, long right, long bottom,
+                                            IQuilPropertySet** control) override {
+        return With(control, [&](frmDocForm& document) {
+            *control = nullptr;
+            const auto made = document.AddControl(Utf8(kind), left, top, right, bottom);
+            if (made) *control = new PropertySetFace(link_, made->Id());
         });
     }
 

@@ -58,6 +58,14 @@ public:
     // Re-lays the container out (after the builder claimed a band or filled the menu bar).
     void RedrawCaption() { LayoutContainer(); }
     void GetControlHelp(const corvane::PropertySet& properties, const std::string& propertyName);
+    // A control of a toolbox kind at a rectangle (form pixels), listed in the properties
+    // window; none when the kind cannot be made.
+    std::optional<corvane::PropertySet> AddControl(const std::string& kind, int left, int top, int right, int bottom);
+    // An ActiveX control's own property pages (true when shown); a built-in control and the
+    // form have theirs in the properties window, which comes up instead.
+    bool ShowPropertyPages(const corvane::PropertySet& properties);
+    // The form popup menu's items, enabled for the surface's selection and clipboard.
+    void UpdateFormPopup(MenuModel& popups);
 
     // The form position dialog's modal run; tests replace it to act for the user.
     std::function<void(frmFormPosition&, HWND owner)> runPositionDialog = [](frmFormPosition& dialog, HWND owner) {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "automation/EnvironmentFaces.h"
+#include "base/MenuModel.h"
 #include "base/Utf8.h"
 #include "designer/SurfaceFace.h"
 #include "designer/clsForms.h"
@@ -288,6 +289,37 @@ TEST_F(FormDocuments, TheSurfaceFaceReachesTheFormAndItsControls) {
     ASSERT_EQ(control->GetHelpString(QuilBstr(L"Caption").Get(), &help), S_OK);
     EXPECT_EQ(std::wstring(help), L"<unknown>");
     SysFreeString(help);
+
+    // An add-in makes a control; a built-in one has its pages in the properties window.
+    QuilComPtr<IQuilPropertySet> made;
+    ASSERT_EQ(face->CreateControl(QuilBstr(L"Control!TextBox").Get(), 16, 60, 96, 80, made.Put()), S_OK);
+    ASSERT_TRUE(made);
+    BSTR kind = nullptr;
+    ASSERT_EQ(made->GetClass(&kind), S_OK);
+    EXPECT_EQ(std::wstring(kind), L"Control!TextBox");
+    SysFreeString(kind);
+    ASSERT_EQ(face->get_ControlCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    QuilComPtr<IQuilPropertySet> none;
+    EXPECT_EQ(face->CreateControl(QuilBstr(L"No.SuchControl").Get(), 0, 0, 10, 10, none.Put()), S_OK);
+    EXPECT_FALSE(none);
+    VARIANT_BOOL shown = VARIANT_TRUE;
+    ASSERT_EQ(made->ShowPropertyPages(&shown), S_OK);
+    EXPECT_FALSE(shown);
+    // The form popup offers "Property pages" for exactly one selected control.
+    MenuModel& popups = main->Popups();
+    document->Surface()->Controls().SelectAllControls(false);
+    document->Surface()->Controls().Item("cmdGo")->SetSelected(true);
+    document->UpdateFormPopup(popups);
+    EXPECT_TRUE(popups.Find(L"mnuFormPopupObjectProps")->enabled);
+    EXPECT_TRUE(popups.Find(L"mnuFormPopupCut")->enabled);
+    document->Surface()->Controls().SelectAllControls(true);
+    document->UpdateFormPopup(popups);
+    EXPECT_FALSE(popups.Find(L"mnuFormPopupObjectProps")->enabled);
+    document->Surface()->Controls().SelectAllControls(false);
+    document->UpdateFormPopup(popups);
+    EXPECT_FALSE(popups.Find(L"mnuFormPopupCopy")->enabled);
+    EXPECT_TRUE(popups.Find(L"mnuFormPopupSelectAll")->enabled);
 
     // A deleted control's face answers an error.
     document->Surface()->Controls().SelectAllControls(true);

@@ -54,6 +54,8 @@ HRESULT STDMETHODCALLTYPE QuilGauge::QueryInterface(REFIID iid, void** object) {
         *object = static_cast<IOleControl*>(this);
     else if (IsEqualIID(iid, IID_IQuickActivate) && offersQuickActivation_)
         *object = static_cast<IQuickActivate*>(this);
+    else if (IsEqualIID(iid, IID_ISpecifyPropertyPages))
+        *object = static_cast<ISpecifyPropertyPages*>(this);
     else {
         *object = nullptr;
         return E_NOINTERFACE;

@@ -2,7 +2,8 @@
 // persists its properties through a property bag (a nested "Child" object included),
 // raises Clicked and ValueChanged through its default source interface, and reads the
 // ambient colours of its container. A container may activate it in one call through
-// IQuickActivate. The runtime's tests host it, and so does the welcome sample.
+// IQuickActivate. Its colour can be set on the system's colour property page. The
+// runtime's tests host it, and so does the welcome sample.
 #pragma once
 
 #include <ocidl.h>
@@ -26,7 +27,8 @@ class QuilGauge final : public IQuilGauge,
                         public IProvideClassInfo2,
                         public IConnectionPointContainer,
                         public IOleControl,
-                        public IQuickActivate {
+                        public IQuickActivate,
+                        public ISpecifyPropertyPages {
 public:
     // Makes the class creatable in this process (CoCreateInstance finds it without the
     // registry); returns the registration cookie.
@@ -164,6 +166,9 @@ public:
     HRESULT STDMETHODCALLTYPE QuickActivate(QACONTAINER* container, QACONTROL* control) override;
     HRESULT STDMETHODCALLTYPE SetContentExtent(LPSIZEL size) override { return SetExtent(DVASPECT_CONTENT, size); }
     HRESULT STDMETHODCALLTYPE GetContentExtent(LPSIZEL size) override { return GetExtent(DVASPECT_CONTENT, size); }
+
+    // ISpecifyPropertyPages: the system's colour page, for Color.
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override;
 
 private:
     void ReadAmbient();

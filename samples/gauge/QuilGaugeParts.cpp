@@ -110,6 +110,22 @@ HRESULT STDMETHODCALLTYPE QuilGauge::OnMnemonic(MSG*) {
     return S_OK;
 }
 
+// --- property pages ---
+
+HRESULT STDMETHODCALLTYPE QuilGauge::GetPages(CAUUID* pages) {
+    if (!pages) return E_POINTER;
+    // The system's stock colour page.
+    static const CLSID kStockColorPage = {0x0BE35201, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (!pages->pElems) {
+        pages->cElems = 0;
+        return E_OUTOFMEMORY;
+    }
+    pages->pElems[0] = kStockColorPage;
+    pages->cElems = 1;
+    return S_OK;
+}
+
 // --- the connection point ---
 
 void QuilGaugeConnection::Detach() {

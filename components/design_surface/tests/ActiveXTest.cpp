@@ -234,3 +234,35 @@ TEST_F(SurfaceTest, TheGaugeListsWhatItsTypeInformationDeclaresAndTakesUnwritten
     EXPECT_EQ(LongOf(object.Get(), 2), 70);
     EXPECT_EQ(LongOf(object.Get(), DISPID_ENABLED), 0);
 }
+
+TEST_F(SurfaceTest, TheGaugesPropertyPagesChangeItsBlockAsOneStep) {
+    LoadForm(FormText("", 300, 120));
+    ASSERT_TRUE(surface->Controls().CreateControl(kGauge, "", 20, 20, 170, 40));
+    ASSERT_TRUE(surface->Controls().CreateControl("Control!Button", "", 20, 60, 100, 85));
+    const std::string colourBefore = surface->Controls().Item("ax1")->GetPropertyText("Color");
+    // The frame does what a user does on the gauge's colour page.
+    std::wstring caption;
+    std::vector<CLSID> pages;
+    surface->SetPropertyFrame([&](HWND, const std::wstring& title, IUnknown* object, const CAUUID& named) {
+        caption = title;
+        pages.assign(named.pElems, named.pElems + named.cElems);
+        QuilComPtr<IDispatch> control;
+        if (FAILED(object->QueryInterface(IID_IDispatch, control.PutVoid()))) return E_NOINTERFACE;
+        return Put(control.Get(), 3, *QuilVariant::Long(255).Get());
+    });
+    EXPECT_EQ(surface->ShowPropertyPages("ax1", nullptr), PagesShown::Shown) << surface->LastError();
+    EXPECT_EQ(caption, L"ax1");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(surface->Controls().Item("ax1")->GetPropertyText("Color"), "255");
+    EXPECT_TRUE(surface->Dirty());
+    ASSERT_TRUE(surface->Undo());
+    EXPECT_EQ(surface->Controls().Item("ax1")->GetPropertyText("Color"), colourBefore);
+
+    // A frame that cannot be shown changes nothing; a built-in control has its pages in the
+    // properties window; a name that is no control has none.
+    surface->SetPropertyFrame([](HWND, const std::wstring&, IUnknown*, const CAUUID&) { return E_FAIL; });
+    EXPECT_EQ(surface->ShowPropertyPages("ax1", nullptr), PagesShown::Failed);
+    EXPECT_EQ(surface->Controls().Item("ax1")->GetPropertyText("Color"), colourBefore);
+    EXPECT_EQ(surface->ShowPropertyPages("cmd1", nullptr), PagesShown::NoPages);
+    EXPECT_EQ(surface->ShowPropertyPages("nothing", nullptr), PagesShown::NoPages);
+}
