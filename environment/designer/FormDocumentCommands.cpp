@@ -75,7 +75,8 @@ bool frmDocForm::LoadForm(const std::wstring& file) {
 }
 
 void frmDocForm::ShowForm() {
-    ShowWindow(hwnd_, SW_SHOW);
+    if (IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOW);
+    else keeper_.ShowWindow();
     SendMessageW(GetParent(hwnd_), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(hwnd_), 0);
     // A document made active as it was created heard of it before it had its window.
     if (reinterpret_cast<HWND>(SendMessageW(GetParent(hwnd_), WM_MDIGETACTIVE, 0, 0)) == hwnd_) OnActivated();

@@ -103,6 +103,7 @@ bool frmDocForm::Create(int gridX, int gridY, COLORREF background) {
     create.lParam = reinterpret_cast<LPARAM>(this);
     if (!SendMessageW(host_.Main().ClientWindow(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))) return false;
     ShowWindow(hwnd_, SW_HIDE);
+    keeper_.Init(hwnd_);
     SetWindowTag(hwnd_, WindowTag::Form);
     SetWindowContextHelpId(hwnd_, 11);  // the help topic "Drawing a form"
     AttachDocument(hwnd_, this);

@@ -17,6 +17,7 @@
 #include "designer/FormHost.h"
 #include "designer/MenuBar.h"
 #include "designer/frmFormPosition.h"
+#include "docking/DocumentWindowKeeper.h"
 
 class frmDocForm final : public EnvironmentWindow<frmDocForm>, public DocumentWindow {
 public:
@@ -112,6 +113,7 @@ private:
     void ShowFormProperties();
 
     FormHost& host_;
+    DocumentWindowKeeper keeper_{L"frmDocForm"};
     std::shared_ptr<frmDocForm*> lifeline_ = std::make_shared<frmDocForm*>(this);
     std::unique_ptr<corvane::DesignSurface> surface_;
     MenuBar menu_;

@@ -64,6 +64,7 @@ bool frmDocument::Create() {
     create.lParam = reinterpret_cast<LPARAM>(this);
     if (!SendMessageW(host_.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))) return false;
     ShowWindow(hwnd_, SW_HIDE);
+    keeper_.Init(hwnd_);
     SetWindowTag(hwnd_, WindowTag::Code);
     SetWindowContextHelpId(hwnd_, kCodeDocumentHelp);
     AttachDocument(hwnd_, this);
@@ -114,6 +115,12 @@ int frmDocument::TranslateLanguage(int language) {
     case 2: case 5: return 2;
     default: return 0;
     }
+}
+
+void frmDocument::Show() {
+    if (!hwnd_) return;
+    if (IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOW);
+    else keeper_.ShowWindow();
 }
 
 void frmDocument::Init(int language) {

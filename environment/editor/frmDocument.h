@@ -13,6 +13,7 @@
 #include "editor/QuickHelpTip.h"
 #include "base/DocumentWindow.h"
 #include "base/EnvironmentWindow.h"
+#include "docking/DocumentWindowKeeper.h"
 
 class frmDocument final : public EnvironmentWindow<frmDocument>, public DocumentWindow {
 public:
@@ -21,8 +22,10 @@ public:
 
     static constexpr wchar_t kModuleName[] = L"frmDocument";
 
-    // Creates the (hidden) window.
+    // Creates the (hidden) window, where the last code document was.
     bool Create();
+    // Shows the window (the first time in the state the last code document had).
+    void Show();
     // True from the moment its window is being destroyed.
     bool Closing() const { return closing_ || !hwnd_; }
     tintpad::TintpadWindow& tBox() { return editor_; }
@@ -87,6 +90,7 @@ private:
     void TellSaveFailed(const std::wstring& path);
     std::wstring FormattedTime(const FILETIME& time) const;
 
+    DocumentWindowKeeper keeper_{kModuleName};
     DocumentHost& host_;
     bool closing_ = false;
     tintpad::TintpadWindow editor_;

@@ -190,7 +190,7 @@ frmDocument* clsDocuments::OpenExternalFile(const std::wstring& rawPath) {
     document->SetIcon(Icon(kind.icon));
     if (!document->LoadFile(path)) return nullptr;
     guard.Keep();
-    ShowWindow(document->Handle(), SW_SHOW);
+    document->Show();
     SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
     document->SetFocus_Later();
     document->GotoLine(1);
@@ -230,7 +230,7 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
         document->SetIcon(Icon(kind.icon));
     }
     if (show) {
-        ShowWindow(document->Handle(), SW_SHOW);
+        document->Show();
         SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
         document->SetFocus_Later();
         document->GotoLine(1);
@@ -288,7 +288,7 @@ void clsDocuments::ReleaseForm(const std::wstring& file) {
         if (!document->SaveFile()) {
             // The add-in's changes could not be saved: they go to the user instead of away.
             document->tBox().held = false;
-            ShowWindow(document->Handle(), SW_SHOW);
+            document->Show();
             SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
             return;
         }

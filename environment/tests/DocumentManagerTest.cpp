@@ -50,6 +50,19 @@ TEST_F(Documents, SettingsWithDefaultsAndTheUnknownName) {
     }
 }
 
+TEST_F(Documents, ACodeDocumentOpensWhereTheLastOneWas) {
+    frmDocument* first = documents->OpenExternalFile(File(L"doc_place1.cpp", "int a;\r\n"));
+    ASSERT_TRUE(first);
+    SetWindowPos(first->Handle(), nullptr, 24, 12, 500, 300, SWP_NOZORDER);
+    SendMessageW(first->Handle(), WM_CLOSE, 0, 0);
+    frmDocument* second = documents->OpenExternalFile(File(L"doc_place2.cpp", "int b;\r\n"));
+    ASSERT_TRUE(second);
+    RECT place{};
+    GetWindowRect(second->Handle(), &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(second->Handle()), reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ((std::vector<LONG>{place.left, place.top, place.right, place.bottom}), (std::vector<LONG>{24, 12, 524, 312}));
+}
+
 TEST_F(Documents, OpenEditSaveAndTheMarker) {
     const std::wstring path = File(L"doc_edit.cpp", "int main() {\r\n}\r\n");
     frmDocument* document = documents->OpenExternalFile(path);

@@ -11,6 +11,7 @@
 
 #include "automation/EnvironmentFaces.h"
 #include "base/MenuModel.h"
+#include "base/Settings.h"
 #include "base/Utf8.h"
 #include "designer/SurfaceFace.h"
 #include "designer/clsForms.h"
@@ -243,6 +244,46 @@ TEST_F(FormDocuments, ClosingAsksAndAFailedSaveKeepsTheFormOpen) {
     VARIANT_BOOL saved = VARIANT_TRUE;
     EXPECT_TRUE(FAILED(face->Save(&saved)));
     EXPECT_TRUE(FAILED(bar->RemoveMenu()));
+}
+
+TEST_F(FormDocuments, AFormOpensWhereTheLastOneWasInItsStateAndInsideTheDocumentsArea) {
+    const auto placeInArea = [](HWND window) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(window, &placement);
+        return placement.rcNormalPosition;
+    };
+    const auto close = [&](frmDocForm* document) {
+        SendMessageW(document->Handle(), WM_CLOSE, 0, 0);  // unchanged: no question
+        real_input::Pump();
+    };
+    frmDocForm* first = Open(L"frmOne.form", FormText("frmOne", "One"));
+    ASSERT_NE(first, nullptr);
+    SetWindowPos(first->Handle(), nullptr, 40, 30, 420, 320, SWP_NOZORDER);
+    close(first);
+    frmDocForm* second = Open(L"frmTwo.form", FormText("frmTwo", "Two"));
+    ASSERT_NE(second, nullptr);
+    const RECT place = placeInArea(second->Handle());
+    EXPECT_EQ((std::vector<LONG>{place.left, place.top, place.right, place.bottom}), (std::vector<LONG>{40, 30, 460, 350}));
+    EXPECT_EQ(SettingsStore::Instance().GetString(L"PosSettings", L"frmDocForm_Left"), L"600");  // twips
+
+    // Maximised when closed, maximised when the next opens; restoring goes back to the place.
+    ShowWindow(second->Handle(), SW_MAXIMIZE);
+    close(second);
+    frmDocForm* third = Open(L"frmThree.form", FormText("frmThree", "Three"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(IsZoomed(third->Handle()));
+    ShowWindow(third->Handle(), SW_RESTORE);
+    EXPECT_EQ(placeInArea(third->Handle()).left, 40);
+    close(third);
+
+    // A place left far outside the documents area comes back inside it.
+    SettingsStore::Instance().SaveLong(L"PosSettings", L"frmDocForm_Left", 30000 * 15);
+    frmDocForm* fourth = Open(L"frmFour.form", FormText("frmFour", "Four"));
+    ASSERT_NE(fourth, nullptr);
+    RECT area{};
+    GetClientRect(GetParent(fourth->Handle()), &area);
+    EXPECT_LT(placeInArea(fourth->Handle()).left, area.right - 20);
 }
 
 TEST_F(FormDocuments, TheSurfaceFaceReachesTheFormAndItsControls) {
