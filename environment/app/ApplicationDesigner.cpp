@@ -62,6 +62,11 @@ void QuillonApplication::RegisterDesignerCommands() {
         toolbox_->PresentControlDialog(activeX_, main_->Handle());
         if (explorer_) explorer_->SelectTab(3);
     });
+    // The toolbox's own pop-up: the same dialog, then back to the document the user was in.
+    commands.Register(L"mnuToolboxPopupActiveX", [this](int) {
+        toolbox_->PresentControlDialog(activeX_, main_->Handle());
+        if (HWND active = main_->GetActiveForm()) main_->SetActiveForm(active);
+    });
     commands.Register(L"mnuFormatForm", [this](int) { main_->ExecMenu__(L"mnuFormatForm"); });
     // The form pop-up: the Edit commands on the active form document.
     const std::pair<const wchar_t*, const wchar_t*> routed[] = {

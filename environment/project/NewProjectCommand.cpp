@@ -171,4 +171,6 @@ void NewProject(NewProjectContext& context) {
         else if (context.openForm) context.openForm(created);
     }
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    // The dialog had the focus: back to the document in front.
+    if (HWND active = context.main.GetActiveForm()) context.main.SetActiveForm(active);
 }

@@ -116,7 +116,8 @@ void frmProjectEx::OnTreeDoubleClick() {
     if (rememberedPath_.empty()) return;
     int type = rememberedType_;
     if (type == 2) {
-        main_.SetActiveForm(nullptr);
+        // The add-in may open the file itself; the document in front has the focus meanwhile.
+        if (HWND active = main_.GetActiveForm()) main_.SetActiveForm(active);
         if (addIns_.DispatchAddInEvent(134, ComVariant::Text(rememberedPath_)).AsText() == L"1") return;
         type = 0;
     }
@@ -165,8 +166,7 @@ void frmProjectEx::ShowPopup(const wchar_t* popupName) {
     HMENU menu = popups_.BuildPopup(*popup);
     POINT at;
     GetCursorPos(&at);
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
+    const UINT chosen = trackPopup ? trackPopup(menu, at, hwnd_) : 0;
     DestroyMenu(menu);
     if (!chosen) return;
     if (MenuItem* item = popups_.FindById(chosen)) runCommand(item->name, item->index);

@@ -28,6 +28,7 @@ LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     }
     case WM_COMMAND:
     case WM_NOTIFY:
+    case WM_VKEYTOITEM:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
     case WM_SETCURSOR:
@@ -101,22 +102,18 @@ bool frmProjectEx::Create(HWND dockingArea) {
     keeper_.Attach(hwnd_, &frame_);
     keeper_.layoutChanged = [this] { Layout(); };
     tabs_ = AddChild(hwnd_, 0, WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | TCS_TOOLTIPS, 0, 0, 0, 0, kTabsId);
-    const struct {
-        const wchar_t* caption;
-        const wchar_t* tip;
-    } tabs[] = {{L"Classes", L"All classes in the project"}, {L"Files", L"All files in the project"},
-                {L"Toolbox", L"Toolbox with controls"}, {L"Help", L"Quick Help"}};
+    const wchar_t* captions[] = {L"Classes", L"Files", L"Toolbox", L"Help"};
     for (int i = 0; i < 4; ++i) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
-        item.pszText = const_cast<LPWSTR>(tabs[i].caption);
+        item.pszText = const_cast<LPWSTR>(captions[i]);
         TabCtrl_InsertItem(tabs_, i, &item);
     }
     if (!tree_.Create(hwnd_, kTreeId)) return false;
     toolbox_ = Panel(hwnd_);
     help_ = Panel(hwnd_);
-    helpList_ = AddChild(help_, WS_EX_CLIENTEDGE, L"LISTBOX", L"", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, 0, 0, 0, 0,
-                         kHelpListId);
+    helpList_ = AddChild(help_, WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+                         LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | WS_VSCROLL | WS_TABSTOP, 0, 0, 0, 0, kHelpListId);
     helpLabel_ = AddChild(help_, 0, L"STATIC", L"Default &help file:", 0, 0, 0, 0, 0, 0);
     const wchar_t* linkTexts[] = {L"Context", L"Index", L"Search"};
     for (int i = 0; i < 3; ++i)
@@ -267,9 +264,20 @@ void frmProjectEx::PresentSearch() {
 
 // --- messages ---
 
+const wchar_t* frmProjectEx::TabTip(int index) const {
+    static const wchar_t* const tips[] = {L"All classes in the project", L"All files in the project",
+                                          L"Toolbox with controls", L"Quick Help", L"Properties of selected element"};
+    return index >= 0 && index < TabCtrl_GetItemCount(tabs_) && index < 5 ? tips[index] : nullptr;
+}
+
 LRESULT frmProjectEx::OnNotify(NMHDR* header) {
     if (header->idFrom == kTabsId && header->code == TCN_SELCHANGE) {
         SelectTab(SelectedTab());
+        return 0;
+    }
+    if (header->code == TTN_GETDISPINFOW && header->hwndFrom == TabCtrl_GetToolTips(tabs_)) {
+        if (const wchar_t* tip = TabTip(static_cast<int>(header->idFrom)))
+            reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = const_cast<LPWSTR>(tip);
         return 0;
     }
     if (header->idFrom != kTreeId) return 0;
@@ -308,6 +316,21 @@ LRESULT frmProjectEx::OnMessage(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_NOTIFY:
         return l ? OnNotify(reinterpret_cast<NMHDR*>(l)) : 0;
+    case WM_VKEYTOITEM:
+        // Enter in the help list is "Context", as a double-click is.
+        if (reinterpret_cast<HWND>(l) == helpList_ && LOWORD(w) == VK_RETURN) {
+            PresentHelpContext();
+            return -2;
+        }
+        return -1;
+    case WM_CONTEXTMENU: {
+        const HWND clicked = reinterpret_cast<HWND>(w);
+        if (toolbox_ && (clicked == toolbox_ || IsChild(toolbox_, clicked))) {
+            ShowPopup(L"mnuToolboxPopup");
+            return 0;
+        }
+        break;
+    }
     case WM_COMMAND:
         if (toolboxCommand && toolboxCommand(w)) return 0;
         switch (LOWORD(w)) {

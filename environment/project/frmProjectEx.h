@@ -94,6 +94,12 @@ public:
     std::function<void(bool shown)> onShown;
     // The project's explorer pop-up and the class pop-up run commands through the main window.
     std::function<void(const std::wstring& name, int index)> runCommand;
+    // Runs a pop-up menu at a screen point and answers the chosen item's identifier (0 for
+    // none); tests choose for the user.
+    std::function<UINT(HMENU menu, POINT at, HWND owner)> trackPopup = [](HMENU menu, POINT at, HWND owner) {
+        return static_cast<UINT>(
+            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
+    };
     // The toolbox in the Toolbox panel: its clicks, and its layout when the panel changes size.
     std::function<bool(WPARAM command)> toolboxCommand;
     std::function<void()> toolboxLayout;
@@ -110,6 +116,7 @@ private:
     void Layout();
     void ShowPopup(const wchar_t* popupName);
     void ForgetSelection();
+    const wchar_t* TabTip(int index) const;
     void RememberClassPlaces(ClassNodeKind kind);
     void RememberMemberPlaces(ClassNodeKind kind);
     void SetGoto(int index, const std::wstring& caption, const std::wstring& tag);

@@ -136,6 +136,8 @@ void BuildPopupMenus(MenuModel& popups) {
     popups.AddSeparator(classMenu, L"im_class_sep").visible = false;
     for (int index = 0; index < 2; ++index) popups.Add(classMenu, L"im_class_goto", L"", L"", index).visible = false;
     popups.Add(root, L"mnuObjView", L"ObjViewMenu");
+    MenuItem& toolbox = popups.Add(root, L"mnuToolboxPopup", L"&Toolbox menu");
+    AddAll(popups, toolbox, {{L"mnuToolboxPopupActiveX", L"ActiveX controls...", nullptr}});
 }
 
 bool ParseShortcut(const std::wstring& text, ACCEL& accel) {

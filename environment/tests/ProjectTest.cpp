@@ -2,6 +2,9 @@
 // removed, the explorer's navigation, and new files and projects. Real windows, the test
 // add-in (id 7) as the builder, scripted answers.
 #include "AddInTestSupport.h"
+#include "RealInput.h"
+
+#include <commctrl.h>
 
 #include <fstream>
 
@@ -234,6 +237,50 @@ TEST_F(Projects, TheExplorerGoesToClassesAndMembers) {
     Pump();
     EXPECT_NE(Events(1).find(L"134|" + Path(L"notes.txt")), std::wstring::npos);
     EXPECT_TRUE(documents->FindDocument(Path(L"notes.txt")));
+}
+
+TEST_F(Projects, TheTabsSayWhatTheyHoldTheToolboxHasItsMenuAndEnterInTheHelpListIsContext) {
+    HWND tabs = FindWindowExW(explorer->Handle(), nullptr, WC_TABCONTROLW, nullptr);
+    ASSERT_TRUE(tabs);
+    const auto tipOf = [&](UINT_PTR tab) {
+        NMTTDISPINFOW info{};
+        info.hdr = NMHDR{TabCtrl_GetToolTips(tabs), tab, TTN_GETDISPINFOW};
+        SendMessageW(explorer->Handle(), WM_NOTIFY, tab, reinterpret_cast<LPARAM>(&info));
+        return std::wstring(info.lpszText ? info.lpszText : L"");
+    };
+    EXPECT_EQ(tipOf(0), L"All classes in the project");
+    EXPECT_EQ(tipOf(3), L"Quick Help");
+    EXPECT_EQ(tipOf(4), L"");  // no "Props" tab while the properties window is not a tab
+
+    // The right button on the toolbox: its menu, whose one item is the ActiveX dialog.
+    std::wstring offered, ran;
+    explorer->trackPopup = [&](HMENU menu, POINT, HWND) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
+        offered = text;
+        return GetMenuItemID(menu, 0);
+    };
+    explorer->runCommand = [&](const std::wstring& name, int) { ran = name; };
+    SendMessageW(explorer->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(explorer->ToolboxPanel()), MAKELPARAM(5, 5));
+    EXPECT_EQ(offered, L"ActiveX controls...");
+    EXPECT_EQ(ran, L"mnuToolboxPopupActiveX");
+
+    // Enter on a help entry presents its context, as a double-click does.
+    std::wstring presented;
+    explorer->presentHelp = [&](const std::wstring& file, int command) { presented = file + L"|" + std::to_wstring(command); };
+    explorer->ClearHelpList();
+    explorer->AddHelpEntry(L"Runtime", 5, L"runtime.chm", true);
+    explorer->SelectTab(4);
+    HWND helpList = nullptr;
+    for (HWND panel = FindWindowExW(explorer->Handle(), nullptr, nullptr, nullptr); panel && !helpList;
+         panel = FindWindowExW(explorer->Handle(), panel, nullptr, nullptr))
+        helpList = FindWindowExW(panel, nullptr, L"LISTBOX", nullptr);
+    ASSERT_TRUE(helpList);
+    SetForegroundWindow(GetAncestor(helpList, GA_ROOT));
+    SetFocus(helpList);
+    real_input::Press(VK_RETURN);
+    real_input::Pump();
+    EXPECT_EQ(presented, L"runtime.chm|0");
 }
 
 TEST_F(Projects, ParsingOnTheWorkerFillsTheClassViewAsResultsArrive) {
