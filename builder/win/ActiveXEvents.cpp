@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <vector>
+
 #include "ComSupport.h"
 #include "quil/QuilOwners.h"
 
@@ -36,6 +38,17 @@ std::string CppType(const TYPEDESC& type) {
     case VT_USERDEFINED: return "long";  // enumerations arrive as integers
     default: return "VARIANT*";
     }
+}
+
+// A member's name and its parameters' names, owned.
+std::vector<QuilBstr> MemberNames(ITypeInfo* info, MEMBERID member) {
+    BSTR names[64] = {};
+    UINT count = 0;
+    if (FAILED(info->GetNames(member, names, 64, &count))) count = 0;
+    std::vector<QuilBstr> owned;
+    owned.reserve(count);
+    for (UINT n = 0; n < count; ++n) owned.push_back(QuilBstr::Adopt(names[n]));
+    return owned;
 }
 
 std::wstring RegistryText(HKEY root, const std::wstring& key) {
@@ -116,21 +129,19 @@ std::optional<EventSignature> ActiveXEvent(std::string_view kindKey, std::string
     for (UINT i = 0; i < functions; ++i) {
         FUNCDESC* function = nullptr;
         if (FAILED(source->GetFuncDesc(i, &function))) continue;
-        BSTR names[64] = {};
-        UINT count = 0;
-        source->GetNames(function->memid, names, 64, &count);
+        const std::vector<QuilBstr> names = MemberNames(source.Get(), function->memid);
         std::optional<EventSignature> found;
-        if (count > 0 && names[0] && _wcsicmp(names[0], wanted.c_str()) == 0) {
+        if (!names.empty() && names[0].Get() && _wcsicmp(names[0].Get(), wanted.c_str()) == 0) {
             EventSignature signature;
             signature.dispId = static_cast<int>(function->memid);
             for (SHORT p = 0; p < function->cParams; ++p) {
-                const std::wstring name = static_cast<UINT>(p + 1) < count && names[p + 1] ? names[p + 1]
-                                                                                           : L"p" + std::to_wstring(p + 1);
+                const std::size_t index = static_cast<std::size_t>(p) + 1;
+                const std::wstring name = index < names.size() && names[index].Get() ? names[index].Text()
+                                                                                      : L"p" + std::to_wstring(p + 1);
                 signature.params.push_back({Utf8(name), CppType(function->lprgelemdescParam[p].tdesc)});
             }
             found = signature;
         }
-        for (UINT n = 0; n < count; ++n) SysFreeString(names[n]);
         source->ReleaseFuncDesc(function);
         if (found) return found;
     }

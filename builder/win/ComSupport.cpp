@@ -83,12 +83,9 @@ bool Invoke(IDispatch* object, const wchar_t* name, WORD kind, std::vector<VARIA
         parameters.rgdispidNamedArgs = &named;
         parameters.cNamedArgs = 1;
     }
-    EXCEPINFO exception{};
-    const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, &exception, nullptr);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrHelpFile);
-    return SUCCEEDED(hr);
+    // The caller learns only whether the call worked, so no exception details are asked
+    // for (Invoke takes a null EXCEPINFO) and none are made only to be freed.
+    return SUCCEEDED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, nullptr, nullptr));
 }
 
 }  // namespace

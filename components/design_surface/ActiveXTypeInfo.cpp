@@ -4,6 +4,7 @@
 #include <oleauto.h>
 
 #include <map>
+#include <vector>
 
 #include "FormLine.h"
 #include "quil/QuilOwners.h"
@@ -21,11 +22,20 @@ std::string Narrow(const wchar_t* text) {
 }
 
 std::string NameOf(ITypeInfo* info, MEMBERID member) {
-    BSTR name = nullptr;
-    if (FAILED(info->GetDocumentation(member, &name, nullptr, nullptr, nullptr))) return {};
-    std::string text = Narrow(name);
-    SysFreeString(name);
-    return text;
+    QuilBstr name;
+    if (FAILED(info->GetDocumentation(member, name.Put(), nullptr, nullptr, nullptr))) return {};
+    return Narrow(name.Get());
+}
+
+// A member's name and its parameters' names (as many as it has, at most `most`), owned.
+std::vector<QuilBstr> NamesOf(ITypeInfo* info, MEMBERID member, UINT most) {
+    std::vector<BSTR> names(most, nullptr);
+    UINT named = 0;
+    if (FAILED(info->GetNames(member, names.data(), most, &named))) named = 0;
+    std::vector<QuilBstr> owned;
+    owned.reserve(named);
+    for (UINT i = 0; i < named; ++i) owned.push_back(QuilBstr::Adopt(names[i]));
+    return owned;
 }
 
 // Releases a type's attributes, function or variable descriptions with their type information.
@@ -198,10 +208,8 @@ void ReadEvents(ITypeInfo* info, std::vector<ActiveXEventInfo>& events) {
         FuncDesc func(info, i);
         if (!func.desc || Hidden(func.desc->wFuncFlags) || func.desc->invkind != INVOKE_FUNC) continue;
         const FUNCDESC& desc = *func.desc;
-        std::vector<BSTR> names(static_cast<std::size_t>(desc.cParams) + 1, nullptr);
-        UINT named = 0;
-        info->GetNames(desc.memid, names.data(), static_cast<UINT>(names.size()), &named);
-        ActiveXEventInfo event{Narrow(names[0]), static_cast<int>(desc.memid), {}};
+        const std::vector<QuilBstr> names = NamesOf(info, desc.memid, static_cast<UINT>(desc.cParams) + 1);
+        ActiveXEventInfo event{names.empty() ? std::string() : Narrow(names[0].Get()), static_cast<int>(desc.memid), {}};
         for (SHORT p = 0; p < desc.cParams; ++p) {
             const ELEMDESC& element = desc.lprgelemdescParam[p];
             Shape shape;
@@ -209,11 +217,10 @@ void ReadEvents(ITypeInfo* info, std::vector<ActiveXEventInfo>& events) {
             int variantType = shape.variantType;
             if (shape.byReference || (element.paramdesc.wParamFlags & PARAMFLAG_FOUT)) variantType |= VT_BYREF;
             const std::size_t index = static_cast<std::size_t>(p) + 1;
-            std::string name = index < named ? Narrow(names[index]) : "";
+            std::string name = index < names.size() ? Narrow(names[index].Get()) : "";
             if (name.empty()) name = "p" + std::to_string(p + 1);
             event.params.push_back(ActiveXParamInfo{std::move(name), variantType, shape.isEnum ? shape.typeName : ""});
         }
-        for (BSTR name : names) SysFreeString(name);
         if (!event.name.empty()) events.push_back(std::move(event));
     }
 }

@@ -58,10 +58,19 @@ public:
     // Every picture made again from the controls as they are.
     void Repaint(DirtyAreas& dirty);
     // The control's block is about to take the state its live object has (an ActiveX
-    // control saving itself): the next change to it keeps the object, only its picture is
-    // made again.
-    void Keep(ControlId id) { kept_ = id; }
-    void Release() { kept_ = kNoControl; }
+    // control saving itself): while the mark lives, the next change to it keeps the
+    // object, only its picture is made again.
+    class KeptObject {
+    public:
+        KeptObject(LiveControls& controls, ControlId id) : controls_(controls) { controls_.kept_ = id; }
+        ~KeptObject() { controls_.kept_ = kNoControl; }
+        KeptObject(const KeptObject&) = delete;
+        KeptObject& operator=(const KeptObject&) = delete;
+
+    private:
+        LiveControls& controls_;
+    };
+    [[nodiscard]] KeptObject Keep(ControlId id) { return KeptObject(*this, id); }
     // The controls and their window go (before the surface's window does).
     void Clear();
 

@@ -150,9 +150,8 @@ std::optional<PropertySet> SurfaceWindow::CreateControlAt(std::string_view kindK
         made = live && live->family != ControlFamily::Missing && host && host->GetControlUnknown();
         if (made) {
             std::string error;
-            live_.Keep(id);
+            const LiveControls::KeptObject kept = live_.Keep(id);
             SaveActiveXState(document_, id, host->GetControlUnknown(), error);  // a control that cannot save keeps its block
-            live_.Release();
         }
     }
     if (!made && id != 0) {
@@ -176,9 +175,8 @@ bool SurfaceWindow::CommitActiveX(ControlId id) {
         return false;
     }
     std::string error;
-    live_.Keep(id);
+    const LiveControls::KeptObject kept = live_.Keep(id);
     const bool saved = SaveActiveXState(document_, id, host->GetControlUnknown(), error);
-    live_.Release();
     if (!saved) error_ = error;
     return saved;
 }

@@ -37,13 +37,10 @@ bool CallMember(IDispatch* object, const wchar_t* name, std::vector<VARIANT> arg
     DISPPARAMS parameters{arguments.empty() ? nullptr : arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
     QuilVariant ignored;
     QuilVariant* answer = result ? result : &ignored;
-    EXCEPINFO exception{};
-    const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
-                                      &parameters, answer->Put(), &exception, nullptr);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    return SUCCEEDED(hr);
+    // The caller learns only whether the call worked, so no exception details are asked
+    // for (Invoke takes a null EXCEPINFO) and none are made only to be freed.
+    return SUCCEEDED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                    &parameters, answer->Put(), nullptr, nullptr));
 }
 
 }  // namespace quil::tablemaker::win

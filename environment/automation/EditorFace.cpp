@@ -28,11 +28,11 @@ public:
     explicit EditorFace(std::shared_ptr<frmDocument*> lifeline) : lifeline_(std::move(lifeline)) {}
 
     HRESULT STDMETHODCALLTYPE get_Text(BSTR* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = AllocText(editor.Text()); });
+        return With(value, [&](SourceEditor& editor) { *value = AllocText(editor.Text()); });
     }
     HRESULT STDMETHODCALLTYPE put_Text(BSTR value) override {
         // An edit like any other: it can be undone and marks the document changed.
-        return With(this, [&](tintpad::TintpadWindow& editor) {
+        return With(this, [&](SourceEditor& editor) {
             editor.SetSelection(-1, -1, -1, 8192, -1);
             editor.SetSelText(FromBstr(value));
         });
@@ -41,46 +41,46 @@ public:
         return WithDocument(value, [&](frmDocument& document) { *value = AllocText(document.m_FileName); });
     }
     HRESULT STDMETHODCALLTYPE get_LineCount(long* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = editor.LineCount(); });
+        return With(value, [&](SourceEditor& editor) { *value = editor.LineCount(); });
     }
     HRESULT STDMETHODCALLTYPE get_Line(long number, BSTR* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = AllocText(editor.Line(number)); });
+        return With(value, [&](SourceEditor& editor) { *value = AllocText(editor.Line(number)); });
     }
     HRESULT STDMETHODCALLTYPE get_LineNum(long* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = editor.LineNum(); });
+        return With(value, [&](SourceEditor& editor) { *value = editor.LineNum(); });
     }
     HRESULT STDMETHODCALLTYPE put_LineNum(long value) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { editor.SetLineNum(value); });
+        return With(this, [&](SourceEditor& editor) { editor.SetLineNum(value); });
     }
     HRESULT STDMETHODCALLTYPE get_ColNum(long* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = editor.ColNum(); });
+        return With(value, [&](SourceEditor& editor) { *value = editor.ColNum(); });
     }
     HRESULT STDMETHODCALLTYPE put_ColNum(long value) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { editor.SetColNum(value); });
+        return With(this, [&](SourceEditor& editor) { editor.SetColNum(value); });
     }
     HRESULT STDMETHODCALLTYPE get_Dirty(VARIANT_BOOL* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = ToVariantBool(editor.Dirty()); });
+        return With(value, [&](SourceEditor& editor) { *value = ToVariantBool(editor.Dirty()); });
     }
     HRESULT STDMETHODCALLTYPE put_Dirty(VARIANT_BOOL value) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { editor.SetDirty(value != VARIANT_FALSE); });
+        return With(this, [&](SourceEditor& editor) { editor.SetDirty(value != VARIANT_FALSE); });
     }
     HRESULT STDMETHODCALLTYPE get_Held(VARIANT_BOOL* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = ToVariantBool(editor.held); });
+        return With(value, [&](SourceEditor& editor) { *value = ToVariantBool(editor.Held()); });
     }
     HRESULT STDMETHODCALLTYPE put_Held(VARIANT_BOOL value) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { editor.held = value != VARIANT_FALSE; });
+        return With(this, [&](SourceEditor& editor) { editor.SetHeld(value != VARIANT_FALSE); });
     }
     HRESULT STDMETHODCALLTYPE get_SelText(BSTR* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = AllocText(editor.SelText()); });
+        return With(value, [&](SourceEditor& editor) { *value = AllocText(editor.SelText()); });
     }
     HRESULT STDMETHODCALLTYPE put_SelText(BSTR value) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { editor.SetSelText(FromBstr(value)); });
+        return With(this, [&](SourceEditor& editor) { editor.SetSelText(FromBstr(value)); });
     }
     HRESULT STDMETHODCALLTYPE get_NoSelection(VARIANT_BOOL* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) { *value = ToVariantBool(editor.NoSelection()); });
+        return With(value, [&](SourceEditor& editor) { *value = ToVariantBool(editor.NoSelection()); });
     }
     HRESULT STDMETHODCALLTYPE get_hWnd(long* value) override {
-        return With(value, [&](tintpad::TintpadWindow& editor) {
+        return With(value, [&](SourceEditor& editor) {
             *value = static_cast<long>(reinterpret_cast<LONG_PTR>(editor.hWnd()));
         });
     }
@@ -90,31 +90,31 @@ public:
         });
     }
     HRESULT STDMETHODCALLTYPE SaveToFile(VARIANT_BOOL* saved) override {
-        return With(saved, [&](tintpad::TintpadWindow& editor) { *saved = ToVariantBool(editor.SaveToFile()); });
+        return With(saved, [&](SourceEditor& editor) { *saved = ToVariantBool(editor.SaveToFile()); });
     }
     HRESULT STDMETHODCALLTYPE MoveToLine(long number) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { editor.MoveToLine(number); });
+        return With(this, [&](SourceEditor& editor) { editor.MoveToLine(number); });
     }
     HRESULT STDMETHODCALLTYPE ReplaceLine(long number, BSTR text) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { editor.ReplaceLine(number, FromBstr(text)); });
+        return With(this, [&](SourceEditor& editor) { editor.ReplaceLine(number, FromBstr(text)); });
     }
     HRESULT STDMETHODCALLTYPE FindText(BSTR text, VARIANT_BOOL wholeWord, VARIANT_BOOL matchCase, VARIANT_BOOL down,
                                        VARIANT_BOOL* found) override {
-        return With(found, [&](tintpad::TintpadWindow& editor) {
+        return With(found, [&](SourceEditor& editor) {
             *found = ToVariantBool(editor.FindText(FromBstr(text), wholeWord != VARIANT_FALSE,
                                                    matchCase != VARIANT_FALSE, down != VARIANT_FALSE));
         });
     }
     HRESULT STDMETHODCALLTYPE ReplaceAll(BSTR text, BSTR replacement, VARIANT_BOOL wholeWord, VARIANT_BOOL matchCase,
                                          VARIANT_BOOL down, VARIANT_BOOL selectionOnly) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) {
+        return With(this, [&](SourceEditor& editor) {
             editor.ReplaceAll(FromBstr(text), FromBstr(replacement), wholeWord != VARIANT_FALSE,
                               matchCase != VARIANT_FALSE, down != VARIANT_FALSE, selectionOnly != VARIANT_FALSE);
         });
     }
     HRESULT STDMETHODCALLTYPE GetSelection(long* startLine, long* startColumn, long* endLine, long* endColumn) override {
         if (!startLine || !startColumn || !endLine || !endColumn) return E_POINTER;
-        return With(this, [&](tintpad::TintpadWindow& editor) {
+        return With(this, [&](SourceEditor& editor) {
             int values[4] = {};
             editor.GetSelection(&values[0], &values[1], &values[2], &values[3]);
             *startLine = values[0];
@@ -125,15 +125,15 @@ public:
     }
     HRESULT STDMETHODCALLTYPE SetSelection(long startLine, long startColumn, long endLine, long endColumn,
                                            long flags) override {
-        return With(this, [&](tintpad::TintpadWindow& editor) {
+        return With(this, [&](SourceEditor& editor) {
             editor.SetSelection(startLine, startColumn, endLine, endColumn, flags);
         });
     }
     HRESULT STDMETHODCALLTYPE Undo(VARIANT_BOOL* undone) override {
-        return With(undone, [&](tintpad::TintpadWindow& editor) { *undone = ToVariantBool(editor.Undo()); });
+        return With(undone, [&](SourceEditor& editor) { *undone = ToVariantBool(editor.Undo()); });
     }
     HRESULT STDMETHODCALLTYPE Refresh() override {
-        return With(this, [&](tintpad::TintpadWindow& editor) { InvalidateRect(editor.hWnd(), nullptr, TRUE); });
+        return With(this, [&](SourceEditor& editor) { InvalidateRect(editor.hWnd(), nullptr, TRUE); });
     }
 
 private:

@@ -119,7 +119,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("quick-help file %ls: %zu names, %zu members, index built on its worker in %.0f ms\n",
                 quickHelpFile.c_str(), help.Index()->GlobalCount(), help.Index()->MemberCount(), buildMs);
 
-    tintpad::TintpadWindow& editor = document->tBox();
+    SourceEditor& editor = document->tBox();
     HWND list = document->MemberList();
     // One keystroke: the line holds `before`, the key types `key`; until the list is painted.
     auto keystroke = [&](const std::wstring& before, wchar_t key) {

@@ -40,7 +40,7 @@ struct Utf8Line {
     int column = 1;  // the cursor, 1-based, at most the length + 1
 };
 
-Utf8Line CursorLine(tintpad::TintpadWindow& editor) {
+Utf8Line CursorLine(SourceEditor& editor) {
     const std::wstring line = editor.Line(editor.LineNum());
     const std::size_t before = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, editor.ColNum() - 1)), line.size());
     return Utf8Line{ToUtf8(line), static_cast<int>(ToUtf8(std::wstring_view(line).substr(0, before)).size()) + 1};
@@ -68,7 +68,7 @@ std::wstring ListText(HWND list, LRESULT index) {
 }
 
 // Where the member list and the tip stand: the editor fills its document's client area.
-qh::EditorGeometry GeometryOf(tintpad::TintpadWindow& editor) {
+qh::EditorGeometry GeometryOf(SourceEditor& editor) {
     qh::EditorGeometry geometry;
     const POINT caret = editor.CaretPoint();
     geometry.caret = {caret.x, caret.y};
@@ -81,7 +81,7 @@ qh::EditorGeometry GeometryOf(tintpad::TintpadWindow& editor) {
 }
 
 // Text widths in the editor, whose font has one pitch and whose tabs stop every few columns.
-qh::TextWidth EditorWidth(tintpad::TintpadWindow& editor) {
+qh::TextWidth EditorWidth(SourceEditor& editor) {
     return [&editor](std::string_view utf8) {
         int columns = 0;
         for (wchar_t c : FromUtf8(utf8)) columns = c == L'\t' ? (columns / editor.TabWidth() + 1) * editor.TabWidth() : columns + 1;
@@ -209,7 +209,7 @@ bool clsIHelp::FunctionLines(frmDocument& document, int cursorLine, std::vector<
     lines.clear();
     ct::ProjectFileEntry* file = fileEntry ? fileEntry(document.m_FileName) : nullptr;
     if (!file) return false;
-    tintpad::TintpadWindow& editor = document.tBox();
+    SourceEditor& editor = document.tBox();
     ct::FunctionAtLine found = file->FunctionContaining(cursorLine);
     const bool stale = !found || ToUtf8(editor.Line(found.function->HeadLine())).find(found.function->name) == std::string::npos;
     if (stale && !document.FileSynchronized) {
@@ -346,7 +346,7 @@ void clsIHelp::InsertSelection(frmDocument& document, const std::string& typed) 
     HWND list = document.MemberList();
     const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (selected < 0) return;
-    tintpad::TintpadWindow& editor = document.tBox();
+    SourceEditor& editor = document.tBox();
     const Utf8Line line = CursorLine(editor);
     const qh::ReplacedLine replaced = qh::ReplaceCurrentWord(line.text, line.column, typed, ToUtf8(ListText(list, selected)));
     editor.ReplaceLine(editor.LineNum(), FromUtf8(replaced.line));
@@ -357,7 +357,7 @@ void clsIHelp::InsertSelection(frmDocument& document, const std::string& typed) 
 
 void clsIHelp::PlaceList(frmDocument& document) {
     HWND list = document.MemberList();
-    tintpad::TintpadWindow& editor = document.tBox();
+    SourceEditor& editor = document.tBox();
     RECT bounds{};
     GetWindowRect(list, &bounds);
     const qh::PixelSize size{bounds.right - bounds.left, bounds.bottom - bounds.top};
@@ -382,7 +382,7 @@ void clsIHelp::GetParameterHelp(frmDocument& document) {
         tip_.function.clear();
         tip_.document = &document;
     }
-    tintpad::TintpadWindow& editor = document.tBox();
+    SourceEditor& editor = document.tBox();
     const Utf8Line line = CursorLine(editor);
     tip_.line = editor.LineNum();
     tip_.lineText = line.text;
@@ -452,7 +452,7 @@ void clsIHelp::GetParameterHelp(frmDocument& document) {
 
 void clsIHelp::DrawTip(frmDocument& document, bool newTip) {
     QuickHelpTip& shown = document.Tip();
-    tintpad::TintpadWindow& editor = document.tBox();
+    SourceEditor& editor = document.tBox();
     const qh::EditorGeometry geometry = GeometryOf(editor);
     const auto tipWidth = [&shown](std::string_view text) { return shown.TextWidth(text); };
     POINT at{};

@@ -70,38 +70,39 @@ bool frmDocument::Create() {
     AttachDocument(hwnd_, this);
     RECT client;
     GetClientRect(hwnd_, &client);
-    if (!editor_.Create(hwnd_, client)) return false;
+    if (!editor_->Create(hwnd_, client)) return false;
     memberList_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
                                   WS_CHILD | WS_CLIPSIBLINGS | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL, 0, 0,
                                   260, 140, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMemberListId)), nullptr, nullptr);
     if (!tip_.Create(hwnd_)) return false;
-    editor_.onFailure = [](std::exception_ptr failure) { return ReportWindowFailure(L"frmDocument", failure); };
-    editor_.events.dirty = [this] { OnDirty(); };
-    editor_.events.updateCursorPos = [this](int column, int line) { OnCursor(column, line); };
-    editor_.events.fileLoaded = [this](const std::wstring&) {
+    editor_->SetFailureHandler([](std::exception_ptr failure) { return ReportWindowFailure(L"frmDocument", failure); });
+    SourceEditorEvents& events = editor_->Events();
+    events.dirty = [this] { OnDirty(); };
+    events.updateCursorPos = [this](int column, int line) { OnCursor(column, line); };
+    events.fileLoaded = [this](const std::wstring&) {
         OnDirty();
         FileSynchronized = true;
     };
-    editor_.events.fileSaved = [this](const std::wstring& name) {
+    events.fileSaved = [this](const std::wstring& name) {
         OnDirty();
         // The name saved to: after Save As it is not m_FileName yet.
         modifyTime_ = WriteTimeOf(name);
         FileSynchronized = true;
         host_.DocumentSaved(*this);
     };
-    editor_.events.gotFocus = [this] {
+    events.gotFocus = [this] {
         host_.SetActiveForm(hwnd_);
         NewerDocumentExist();
     };
-    editor_.events.lostFocus = [this] {
+    events.lostFocus = [this] {
         // A click into the list is a choice from it, not a move elsewhere.
         if (GetFocus() != memberList_) CancelQuickHelp();
     };
-    editor_.events.keyDown = [this](int& key, int shift) { OnKeyDown(key, shift); };
-    editor_.events.keyPress = [this](int character) {
+    events.keyDown = [this](int& key, int shift) { OnKeyDown(key, shift); };
+    events.keyPress = [this](int character) {
         if (character != VK_ESCAPE) OnKeyPress();  // Escape has put quick help away
     };
-    editor_.events.mouseUp = [this](int button, int, int x, int y) {
+    events.mouseUp = [this](int button, int, int x, int y) {
         if (button == 2) ShowPopup(x, y);
     };
     ApplyDefault();
@@ -124,7 +125,7 @@ void frmDocument::Show() {
 }
 
 void frmDocument::Init(int language) {
-    editor_.SetLanguage(TranslateLanguage(language));
+    editor_->SetLanguage(TranslateLanguage(language));
 }
 
 void frmDocument::SetIcon(HICON icon) {
@@ -133,15 +134,15 @@ void frmDocument::SetIcon(HICON icon) {
 }
 
 bool frmDocument::LoadFile(const std::wstring& path) {
-    if (!editor_.LoadFromFile(path)) {
+    if (!editor_->LoadFromFile(path)) {
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         CurrentPrompter().Message(hwnd_,
                                   L"Can not load " + path + L"\r\nSomebody else is using it?\r\n\r\n" +
-                                      AsSentence(editor_.LastError()),
+                                      AsSentence(editor_->LastError()),
                                   kProgramTitle, MB_OK | MB_ICONERROR);
         return false;
     }
-    if (editor_.Format().binary) {
+    if (editor_->BinaryFile()) {
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         const int answer = CurrentPrompter().Message(
             hwnd_,
@@ -159,34 +160,34 @@ bool frmDocument::LoadFile(const std::wstring& path) {
 
 void frmDocument::TellSaveFailed(const std::wstring& path) {
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    CurrentPrompter().Message(hwnd_, L"Can not save " + path + L"\r\n\r\n" + AsSentence(editor_.LastError()),
+    CurrentPrompter().Message(hwnd_, L"Can not save " + path + L"\r\n\r\n" + AsSentence(editor_->LastError()),
                               kProgramTitle, MB_OK | MB_ICONERROR);
 }
 
 bool frmDocument::SaveFile() {
-    if (!editor_.Dirty()) return true;
-    if (!editor_.SaveToFile()) {
+    if (!editor_->Dirty()) return true;
+    if (!editor_->SaveToFile()) {
         TellSaveFailed(m_FileName);
         return false;
     }
-    editor_.SetDirty(false);
-    if (!editor_.LastNotice().empty())
-        CurrentPrompter().Message(hwnd_, m_FileName + L"\r\n\r\n" + editor_.LastNotice(), kProgramTitle,
+    editor_->SetDirty(false);
+    if (!editor_->LastNotice().empty())
+        CurrentPrompter().Message(hwnd_, m_FileName + L"\r\n\r\n" + editor_->LastNotice(), kProgramTitle,
                                   MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
 bool frmDocument::SaveAs(const std::wstring& name) {
-    if (!editor_.SaveToFileAs(name)) {
+    if (!editor_->SaveToFileAs(name)) {
         TellSaveFailed(name);
         return false;
     }
     m_FileName = name;
     modifyTime_ = CurrentWriteTime();
     SetWindowTextW(hwnd_, ExtractFilename(name).c_str());
-    editor_.SetDirty(false);  // also puts the caption's marker right
-    if (!editor_.LastNotice().empty())
-        CurrentPrompter().Message(hwnd_, m_FileName + L"\r\n\r\n" + editor_.LastNotice(), kProgramTitle,
+    editor_->SetDirty(false);  // also puts the caption's marker right
+    if (!editor_->LastNotice().empty())
+        CurrentPrompter().Message(hwnd_, m_FileName + L"\r\n\r\n" + editor_->LastNotice(), kProgramTitle,
                                   MB_OK | MB_ICONINFORMATION);
     return true;
 }
@@ -196,7 +197,7 @@ void frmDocument::OnDirty() {
     GetWindowTextW(hwnd_, text, 512);
     std::wstring caption = text;
     if (caption.size() >= 2 && caption.compare(caption.size() - 2, 2, L" *") == 0) caption = Trim(caption.substr(0, caption.size() - 2));
-    if (editor_.Dirty()) caption += L" *";
+    if (editor_->Dirty()) caption += L" *";
     SetWindowTextW(hwnd_, caption.c_str());
     FileSynchronized = false;
 }
@@ -208,7 +209,7 @@ void frmDocument::OnCursor(int column, int line) {
         CancelQuickHelp();
     } else {
         int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
-        editor_.GetSelection(&startLine, &startColumn, &endLine, &endColumn);
+        editor_->GetSelection(&startLine, &startColumn, &endLine, &endColumn);
         if (startLine == endLine && startColumn < endColumn)
             status += L" selection length " + std::to_wstring(endColumn - startColumn) + L" chars";
     }
@@ -242,7 +243,7 @@ void frmDocument::NewerDocumentExist() {
 }
 
 void frmDocument::ApplyDefault() {
-    tintpad::EditorColors& colors = editor_.colors;
+    SourceEditorColors colors = editor_->Colors();
     colors.back = Colour(host_.GetSettings(L"Background color"));
     colors.fore = Colour(host_.GetSettings(L"Normal text"));
     colors.selFore = Colour(host_.GetSettings(L"Selection Foreground"));
@@ -251,14 +252,15 @@ void frmDocument::ApplyDefault() {
     colors.keyword = Colour(host_.GetSettings(L"Keywords"));
     colors.comment = Colour(host_.GetSettings(L"Comment"));
     colors.currentLine = colors.back;
-    editor_.SetFont(host_.GetSettings(L"FontName"), static_cast<int>(WholeNumberIn(host_.GetSettings(L"FontSize"), 0, 1638, 0)),
+    editor_->SetColors(colors);
+    editor_->SetFont(host_.GetSettings(L"FontName"), static_cast<int>(WholeNumberIn(host_.GetSettings(L"FontSize"), 0, 1638, 0)),
                     host_.GetSettings(L"FontBold") != L"0", host_.GetSettings(L"FontItalic") != L"0",
                     host_.GetSettings(L"FontUnderline") != L"0");
-    editor_.autoBackup = host_.GetSettings(L"AutoBackup") != L"0";
+    editor_->SetAutoBackup(host_.GetSettings(L"AutoBackup") != L"0");
     listMembers_ = host_.GetSettings(L"ListMembers") != L"0";
     parameterTips_ = host_.GetSettings(L"AutoParams") != L"0";
-    SendMessageW(memberList_, WM_SETFONT, reinterpret_cast<WPARAM>(editor_.Font()), TRUE);
-    tip_.SetFont(editor_.Font());
+    SendMessageW(memberList_, WM_SETFONT, reinterpret_cast<WPARAM>(editor_->Font()), TRUE);
+    tip_.SetFont(editor_->Font());
     CancelQuickHelp();
 }
 
@@ -269,7 +271,7 @@ void frmDocument::CancelQuickHelp() {
 
 void frmDocument::OnKeyDown(int& key, int shift) {
     clsIHelp* help = host_.QuickHelp();
-    if (!help || !editor_.ColorSyntax()) return;
+    if (!help || !editor_->ColorSyntax()) return;
     constexpr int kShift = 1, kControl = 2, kAlt = 4;
     const bool listShown = IsWindowVisible(memberList_) != FALSE;
     if (key == VK_ESCAPE) {
@@ -290,7 +292,7 @@ void frmDocument::OnKeyDown(int& key, int shift) {
 
 void frmDocument::OnKeyPress() {
     clsIHelp* help = host_.QuickHelp();
-    if (!help || !editor_.ColorSyntax()) return;
+    if (!help || !editor_->ColorSyntax()) return;
     if (parameterTips_) help->GetParameterHelp(*this);
     if (!tip_.Visible() && (listMembers_ || IsWindowVisible(memberList_))) help->GetFunctionHelp(*this, false);
 }
@@ -304,22 +306,22 @@ void frmDocument::SetFocus_Later() { SetTimer(hwnd_, kFocusTimer, 50, nullptr); 
 
 void frmDocument::OnFocusTick() {
     KillTimer(hwnd_, kFocusTimer);
-    if (!IsWindowVisible(editor_.hWnd())) return;
-    if (editor_.held && IsWindowVisible(hwnd_)) {
-        editor_.held = false;
+    if (!IsWindowVisible(editor_->hWnd())) return;
+    if (editor_->Held() && IsWindowVisible(hwnd_)) {
+        editor_->SetHeld(false);
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
     if (pendingLine_ > 0) {
-        if (editor_.LineNum() == pendingLine_) editor_.SetFocus();
-        else editor_.MoveToLine(pendingLine_);
-        InvalidateRect(editor_.hWnd(), nullptr, FALSE);
+        if (editor_->LineNum() == pendingLine_) editor_->SetFocus();
+        else editor_->MoveToLine(pendingLine_);
+        InvalidateRect(editor_->hWnd(), nullptr, FALSE);
     }
-    editor_.SetFocus();
+    editor_->SetFocus();
     pendingLine_ = 0;
 }
 
 bool frmDocument::AskToSave() {
-    if (!editor_.Dirty() || !IsWindowVisible(hwnd_)) return false;
+    if (!editor_->Dirty() || !IsWindowVisible(hwnd_)) return false;
     const int answer = CurrentPrompter().Message(hwnd_, L"Save changes to " + m_FileName + L" ?", kProgramTitle,
                                                  MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return true;
@@ -329,13 +331,13 @@ bool frmDocument::AskToSave() {
 }
 
 void frmDocument::ExecuteMenuCommand(const std::wstring& command) {
-    if (command == L"mnuEditCut") editor_.Cut();
-    else if (command == L"mnuEditCopy") editor_.Copy();
-    else if (command == L"mnuEditPaste") editor_.Paste();
-    else if (command == L"mnuEditSelectAll") editor_.SetSelection(-1, -1, -1, 8192, -1);
+    if (command == L"mnuEditCut") editor_->Cut();
+    else if (command == L"mnuEditCopy") editor_->Copy();
+    else if (command == L"mnuEditPaste") editor_->Paste();
+    else if (command == L"mnuEditSelectAll") editor_->SetSelection(-1, -1, -1, 8192, -1);
     else if (command == L"mnuEditDelete") {
-        editor_.SetSelText(L"");
-        InvalidateRect(editor_.hWnd(), nullptr, FALSE);
+        editor_->SetSelText(L"");
+        InvalidateRect(editor_->hWnd(), nullptr, FALSE);
     } else if (command == L"mnuEditFind") {
         if (showSearch) showSearch(*this, false);
     } else if (command == L"mnuEditReplace") {
@@ -354,16 +356,16 @@ void frmDocument::ExecuteMenuCommand(const std::wstring& command) {
         }
         if (accepted && line > 0) GotoLine(line);
     } else if (command == L"mnuEditUndo") {
-        if (!editor_.Undo()) CurrentPrompter().Beep();
+        if (!editor_->Undo()) CurrentPrompter().Beep();
     } else if (command == L"mnuEditRedo") {
-        if (!editor_.Redo()) CurrentPrompter().Beep();
+        if (!editor_->Redo()) CurrentPrompter().Beep();
     } else if (command == L"mnuHelp") {
         if (clsIHelp* help = host_.QuickHelp()) help->PresentHelp(*this);
     }
 }
 
 void frmDocument::UpdateEditMenu(MenuModel& menus) {
-    const bool selection = !editor_.NoSelection();
+    const bool selection = !editor_->NoSelection();
     menus.SetEnabled(L"mnuEditCut", selection);
     menus.SetEnabled(L"mnuEditCopy", selection);
     menus.SetEnabled(L"mnuEditDelete", selection);
@@ -377,7 +379,7 @@ void frmDocument::UpdateEditMenu(MenuModel& menus) {
 
 void frmDocument::ShowPopup(int x, int y) {
     HMENU popup = CreatePopupMenu();
-    const bool selection = !editor_.NoSelection();
+    const bool selection = !editor_->NoSelection();
     AppendMenuW(popup, MF_STRING | (selection ? 0 : MF_GRAYED), kPopupCut, L"&Cut");
     AppendMenuW(popup, MF_STRING | (selection ? 0 : MF_GRAYED), kPopupCopy, L"&Copy");
     AppendMenuW(popup, MF_STRING | (ClipboardHasText() ? 0 : MF_GRAYED), kPopupPaste, L"&Paste");
@@ -386,7 +388,7 @@ void frmDocument::ShowPopup(int x, int y) {
     AppendMenuW(popup, MF_STRING, kPopupReplace, L"&Replace");
     AppendMenuW(popup, MF_STRING, kPopupGoto, L"&Goto");
     POINT point{x, y};
-    ClientToScreen(editor_.hWnd(), &point);
+    ClientToScreen(editor_->hWnd(), &point);
     const int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd_, nullptr);
     DestroyMenu(popup);
     static const wchar_t* const kCommands[] = {L"", L"mnuEditCut", L"mnuEditCopy", L"mnuEditPaste", L"mnuEditFind",
@@ -398,7 +400,7 @@ LRESULT frmDocument::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_SIZE: {
         const LRESULT result = DefMDIChildProcW(hwnd_, message, w, l);
-        if (editor_.hWnd()) MoveWindow(editor_.hWnd(), 0, 0, LOWORD(l), HIWORD(l), TRUE);
+        if (editor_->hWnd()) MoveWindow(editor_->hWnd(), 0, 0, LOWORD(l), HIWORD(l), TRUE);
         return result;
     }
     case WM_TIMER:
@@ -411,10 +413,10 @@ LRESULT frmDocument::OnMessage(UINT message, WPARAM w, LPARAM l) {
             if (clsIHelp* help = host_.QuickHelp()) help->ReplaceFunctionWithHelp(*this);
             break;
         case LBN_SELCHANGE:
-            editor_.SetFocus();  // a click chooses; typing goes on in the text
+            editor_->SetFocus();  // a click chooses; typing goes on in the text
             break;
         case LBN_KILLFOCUS:
-            if (GetFocus() != editor_.hWnd()) CancelQuickHelp();
+            if (GetFocus() != editor_->hWnd()) CancelQuickHelp();
             break;
         default:
             break;
@@ -422,7 +424,7 @@ LRESULT frmDocument::OnMessage(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_SETFOCUS:
         NewerDocumentExist();
-        editor_.SetFocus();
+        editor_->SetFocus();
         return 0;
     case WM_MDIACTIVATE:
         if (reinterpret_cast<HWND>(l) == hwnd_) host_.SetActiveForm(hwnd_);

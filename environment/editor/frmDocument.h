@@ -1,4 +1,4 @@
-// frmDocument: the code document, an MDI child holding one Tintpad editor. It loads and
+// frmDocument: the code document, an MDI child holding one source editor. It loads and
 // saves its file, keeps the caption's " *" in step with the editor, notices files changed
 // on disk, reports the cursor in the status bar and runs the Edit commands routed to it.
 #pragma once
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "TintpadWindow.h"
+#include "components/SourceEditor.h"
 #include "editor/DocumentHost.h"
 #include "editor/QuickHelpTip.h"
 #include "base/DocumentWindow.h"
@@ -28,7 +28,7 @@ public:
     void Show();
     // True from the moment its window is being destroyed.
     bool Closing() const { return closing_ || !hwnd_; }
-    tintpad::TintpadWindow& tBox() { return editor_; }
+    SourceEditor& tBox() { return *editor_; }
 
     void Init(int language);
     static int TranslateLanguage(int language);
@@ -53,9 +53,9 @@ public:
     bool Save() override { return SaveFile(); }
     std::wstring FileName() const override { return m_FileName; }
     bool SaveAs(const std::wstring& name) override;
-    void GoBackToCurrentLine() override { GotoLine(editor_.LineNum()); }
-    void ShowStatus() override { OnCursor(editor_.ColNum(), editor_.LineNum()); }
-    void FocusContent(HWND) override { editor_.SetFocus(); }
+    void GoBackToCurrentLine() override { GotoLine(editor_->LineNum()); }
+    void ShowStatus() override { OnCursor(editor_->ColNum(), editor_->LineNum()); }
+    void FocusContent(HWND) override { editor_->SetFocus(); }
 
     // Quick help's windows: the member list (lstQHelp) and the parameter tip (pctIHelp).
     HWND MemberList() const { return memberList_; }
@@ -93,7 +93,7 @@ private:
     DocumentWindowKeeper keeper_{kModuleName};
     DocumentHost& host_;
     bool closing_ = false;
-    tintpad::TintpadWindow editor_;
+    std::unique_ptr<SourceEditor> editor_ = CreateSourceEditor();
     HWND memberList_ = nullptr;
     QuickHelpTip tip_;
     FILETIME modifyTime_{};

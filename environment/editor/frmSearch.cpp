@@ -1,6 +1,5 @@
 #include "editor/frmSearch.h"
 
-#include "TintpadWindow.h"
 #include "editor/frmDocument.h"
 #include "base/ErrorReporter.h"
 #include "base/Prompter.h"
@@ -108,7 +107,7 @@ void frmSearch::Follow(frmDocument& document) {
     document_ = DocumentLink(document);
 }
 
-tintpad::TintpadWindow* frmSearch::Editor() const {
+SourceEditor* frmSearch::Editor() const {
     frmDocument* document = editor_.Get();
     return document ? &document->tBox() : nullptr;
 }
@@ -177,7 +176,7 @@ bool frmSearch::FindFirst(bool replaceNext) {
         SetFocus(search_);
         return false;
     }
-    tintpad::TintpadWindow* editor = Editor();
+    SourceEditor* editor = Editor();
     if (!editor) {
         // The document searched has closed and no other has taken its place.
         if (setStatusText_) setStatusText_(L"No document to search");
@@ -202,7 +201,7 @@ bool frmSearch::FindFirst(bool replaceNext) {
 
 void frmSearch::ClickReplace() {
     AddToSearchList(replace_);
-    if (tintpad::TintpadWindow* editor = Editor()) editor->SetSelText(Text(replace_));
+    if (SourceEditor* editor = Editor()) editor->SetSelText(Text(replace_));
     PumpPendingMessages();
     FindFirst(true);
 }
@@ -216,7 +215,7 @@ void frmSearch::ClickReplaceAll() {
         return;
     }
     AddToSearchList(replace_);
-    tintpad::TintpadWindow* editor = Editor();
+    SourceEditor* editor = Editor();
     if (!editor) {
         CurrentPrompter().Beep();
         return;
@@ -232,7 +231,7 @@ void frmSearch::ClickReplaceAll() {
 
 void frmSearch::ClickCancel() {
     ShowWindow(hwnd_, SW_HIDE);
-    if (tintpad::TintpadWindow* editor = Editor()) editor->SetFocus();
+    if (SourceEditor* editor = Editor()) editor->SetFocus();
 }
 
 LRESULT frmSearch::OnMessage(UINT message, WPARAM w, LPARAM l) {

@@ -11,9 +11,7 @@
 
 #include "base/EnvironmentWindow.h"
 
-namespace tintpad {
-class TintpadWindow;
-}
+class SourceEditor;
 class frmDocument;
 
 // A document as the dialog holds it: through its lifeline, so a closed document is seen
@@ -46,7 +44,7 @@ public:
     void Follow(frmDocument& document);
     bool FindFirst(bool replaceNext);
     // The editor searched, or null when its document has closed.
-    tintpad::TintpadWindow* Editor() const;
+    SourceEditor* Editor() const;
     frmDocument* TargetDocument() const { return document_.Get(); }
 
     // The buttons and boxes, as a click or typing reaches them (also used by tests).

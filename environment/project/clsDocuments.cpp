@@ -215,7 +215,7 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
             if (!kind.colourSyntax) document->tBox().SetColorSyntax(false);
             document->SetIcon(Icon(kind.icon));
         } else {
-            document->tBox().held = true;
+            document->tBox().SetHeld(true);
         }
         if (!document->LoadFile(path)) return nullptr;
         guard.Keep();
@@ -244,7 +244,7 @@ void clsDocuments::DocumentSaved(frmDocument& document) {
         project->FileTextChanged(document.m_FileName, document.tBox().Text());
 }
 
-frmDocument* clsDocuments::DocumentOf(const tintpad::TintpadWindow* editor) const {
+frmDocument* clsDocuments::DocumentOf(const SourceEditor* editor) const {
     for (const auto& document : documents_)
         if (editor && &document->tBox() == editor) return document.get();
     return nullptr;
@@ -252,12 +252,12 @@ frmDocument* clsDocuments::DocumentOf(const tintpad::TintpadWindow* editor) cons
 
 frmDocument* clsDocuments::GetOpenFile(const std::wstring& file) { return FindDocument(file); }
 
-tintpad::TintpadWindow* clsDocuments::GetFile(const std::wstring& file) {
+SourceEditor* clsDocuments::GetFile(const std::wstring& file) {
     frmDocument* document = GetDoc(file, false);
     return document ? &document->tBox() : nullptr;
 }
 
-tintpad::TintpadWindow* clsDocuments::GetFile_Saved(const std::wstring& file) {
+SourceEditor* clsDocuments::GetFile_Saved(const std::wstring& file) {
     if (frmDocument* open = FindDocument(file)) {
         if (open->tBox().Dirty()) {
             if (CurrentPrompter().Message(main_.MainHandle(), L"Must save file before proceeding\r\nSave " + file + L" ?",
@@ -266,7 +266,7 @@ tintpad::TintpadWindow* clsDocuments::GetFile_Saved(const std::wstring& file) {
             // The add-in is promised a saved file: a save that failed gives it none.
             if (!open->SaveFile()) return nullptr;
         }
-        open->tBox().held = true;
+        open->tBox().SetHeld(true);
         return &open->tBox();
     }
     WaitCursor wait;
@@ -274,7 +274,7 @@ tintpad::TintpadWindow* clsDocuments::GetFile_Saved(const std::wstring& file) {
     frmDocument* document = NewDocument();
     if (!document) return nullptr;
     NewDocumentGuard guard(document);
-    document->tBox().held = true;
+    document->tBox().SetHeld(true);
     if (!document->LoadFile(file)) return nullptr;
     guard.Keep();
     PumpPendingMessages();
@@ -287,7 +287,7 @@ void clsDocuments::ReleaseForm(const std::wstring& file) {
     if (!IsWindowVisible(document->Handle())) {
         if (!document->SaveFile()) {
             // The add-in's changes could not be saved: they go to the user instead of away.
-            document->tBox().held = false;
+            document->tBox().SetHeld(false);
             document->Show();
             SendMessageW(MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
             return;
@@ -296,8 +296,7 @@ void clsDocuments::ReleaseForm(const std::wstring& file) {
         PumpPendingMessages();
         return;
     }
-    document->tBox().held = false;
-    document->tBox().Release();
+    document->tBox().SetHeld(false);
     InvalidateRect(document->Handle(), nullptr, TRUE);
 }
 

@@ -48,8 +48,8 @@ public:
     void SetStatusText(const std::wstring& text, int level) override;
     std::wstring GetSettings(const std::wstring& name) override;
     frmDocument* GetOpenFile(const std::wstring& file);
-    tintpad::TintpadWindow* GetFile(const std::wstring& file);
-    tintpad::TintpadWindow* GetFile_Saved(const std::wstring& file);
+    SourceEditor* GetFile(const std::wstring& file);
+    SourceEditor* GetFile_Saved(const std::wstring& file);
     void PresentToUser(const std::wstring& file, long line);
     void SaveAllFiles();
     void ReleaseForm(const std::wstring& file);
@@ -60,7 +60,7 @@ public:
     frmDocument* GetDoc(const std::wstring& path, bool show);
     frmDocument* FindDocument(const std::wstring& path);
     // The code document that holds the editor, or null.
-    frmDocument* DocumentOf(const tintpad::TintpadWindow* editor) const;
+    frmDocument* DocumentOf(const SourceEditor* editor) const;
     // Closes every code document; false when one stays open (the user cancelled its save
     // question, or its save failed), and then the documents after it stay open too.
     bool UnloadAll();

@@ -120,18 +120,18 @@ TEST_F(Documents, GetFileSavedAsksAndNoLeavesTheFileUnsaved) {
     EXPECT_EQ(prompter.shown.back().text, L"Must save file before proceeding\r\nSave " + path + L" ?");
     EXPECT_TRUE(document->tBox().Dirty());
     prompter.answers = {IDYES};
-    tintpad::TintpadWindow* editor = documents->GetFile_Saved(path);
+    SourceEditor* editor = documents->GetFile_Saved(path);
     ASSERT_EQ(editor, &document->tBox());
     EXPECT_FALSE(editor->Dirty());
-    EXPECT_TRUE(editor->held);
+    EXPECT_TRUE(editor->Held());
     documents->ReleaseForm(path);
-    EXPECT_FALSE(editor->held);
+    EXPECT_FALSE(editor->Held());
 
     // A file not open yet is opened hidden and held, and released by closing it.
     const std::wstring hidden = File(L"doc_hidden.cpp", "b\r\n");
-    tintpad::TintpadWindow* fetched = documents->GetFile_Saved(hidden);
+    SourceEditor* fetched = documents->GetFile_Saved(hidden);
     ASSERT_TRUE(fetched);
-    EXPECT_TRUE(fetched->held);
+    EXPECT_TRUE(fetched->Held());
     frmDocument* open = documents->GetOpenFile(hidden);
     ASSERT_TRUE(open);
     EXPECT_FALSE(IsWindowVisible(open->Handle()));

@@ -157,7 +157,7 @@ TEST_F(Documents, AnAddInNeverGetsAFileAsSavedWhenItsSaveFailed) {
     // A hidden document an add-in changed, whose save fails on release, is shown instead
     // of destroyed.
     const std::wstring hidden = File(L"released.cpp", "h\r\n");
-    tintpad::TintpadWindow* editor = documents->GetFile(hidden);
+    SourceEditor* editor = documents->GetFile(hidden);
     ASSERT_TRUE(editor);
     editor->TypeText(L"add-in ");
     {
@@ -216,7 +216,7 @@ TEST_F(Documents, AFailingHandlerReachesTheErrorReporter) {
     const std::wstring path = File(L"handler_fails.cpp", "x\r\n");
     frmDocument* document = documents->OpenExternalFile(path);
     ASSERT_TRUE(document);
-    document->tBox().events.keyPress = [](int) { throw QuillonError(5, L"Invalid procedure call or argument"); };
+    document->tBox().Events().keyPress = [](int) { throw QuillonError(5, L"Invalid procedure call or argument"); };
     prompter.answers = {IDIGNORE};
     SendMessageW(document->tBox().hWnd(), WM_CHAR, L'y', 1);
     ASSERT_FALSE(prompter.shown.empty());

@@ -159,13 +159,16 @@ TEST_F(KeyRouting, AQuickClickIntoAnInactiveEditorLeavesNoDragSelect) {
     SendMessageW(main->ClientWindow(), WM_MDITILE, MDITILE_VERTICAL, 0);
     SendMessageW(main->ClientWindow(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(active->Handle()), 0);
     Run();
-    POINT at{clicked->tBox().XOf({0, 2}), 4};
+    // Where a column of a line of plain letters starts, in the editor's client pixels.
+    const SourceEditor& editor = clicked->tBox();
+    const auto columnX = [&](int column) { return editor.LeftMargin() - editor.ScrollX() + column * editor.CharWidth(); };
+    POINT at{columnX(2), 4};
     ClientToScreen(clicked->tBox().hWnd(), &at);
     SetCursorPos(at.x, at.y);
     Mouse(MOUSEEVENTF_LEFTDOWN);
     Mouse(MOUSEEVENTF_LEFTUP);  // a click with no time in between, as a touchpad makes it
     Run();
-    POINT later{clicked->tBox().XOf({2, 5}), 2 * 16 + 4};
+    POINT later{columnX(5), 2 * 16 + 4};
     ClientToScreen(clicked->tBox().hWnd(), &later);
     SetCursorPos(later.x, later.y);
     Mouse(MOUSEEVENTF_MOVE);

@@ -228,8 +228,8 @@ TEST_F(Options, ApplyReachesTheOpenDocumentsAndKeysTurnThePages) {
     EXPECT_EQ(formsApplied, 1);
     EXPECT_EQ(dockingChanged, 1);
     EXPECT_EQ(Stored(L"QuickHelpTime", L"QUICKHELPTIME"), L"450");
-    EXPECT_EQ(code->tBox().colors.keyword, RGB(1, 2, 3));
-    EXPECT_TRUE(code->tBox().autoBackup);
+    EXPECT_EQ(code->tBox().Colors().keyword, RGB(1, 2, 3));
+    EXPECT_TRUE(code->tBox().AutoBackup());
     ASSERT_TRUE(form->Surface());
     EXPECT_EQ(form->Surface()->GridSizeX(), 16 * form->Zoom());
     EXPECT_EQ(form->Background(), RGB(1, 2, 3));

@@ -129,7 +129,7 @@ protected:
         ASSERT_TRUE(help->IndexReady());
     }
     void GoToLine(int line) {
-        tintpad::TintpadWindow& editor = document->tBox();
+        SourceEditor& editor = document->tBox();
         editor.SetLineNum(line);
         editor.SetColNum(static_cast<int>(editor.Line(line).size()) + 1);
         real_input::Pump();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Importer.h"
+#include "quil/QuilOwners.h"
 #include "TypeLibXmlWriter.h"
 
 namespace {
@@ -56,7 +57,8 @@ WalkCount PlainWalk(const std::wstring& path) {
             BSTR names[64] = {};
             UINT got = 0;
             info->GetNames(function->memid, names, 64, &got);
-            for (UINT n = 0; n < got; ++n) SysFreeString(names[n]);
+            QuilBstr owned[64];
+            for (UINT n = 0; n < got; ++n) owned[n] = QuilBstr::Adopt(names[n]);
             info->ReleaseFuncDesc(function);
         }
         for (UINT v = 0; v < attributes->cVars; ++v) {
