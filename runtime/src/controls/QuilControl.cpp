@@ -180,7 +180,8 @@ void QuilControl::Subclass() {
     ControlBinding& binding = AddBinding(m_hWnd, this);
     previousProcedure_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QuilControl::ControlProcedure)));
-    binding.previous = previousProcedure_;
+    if (previousProcedure_) binding.previous = previousProcedure_;
+    else RemoveBinding(m_hWnd);  // not subclassed
 }
 
 QuilControl* QuilControl::FromHandle(HWND window) {
@@ -380,7 +381,7 @@ BOOL QuilControl::WantsSubclass() { return TRUE; }
 
 LRESULT CALLBACK QuilControl::ControlProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     const ControlBinding* binding = FindBinding(window);
-    if (!binding) return DefWindowProcA(window, message, w, l);  // only bound windows come here
+    if (!binding || !binding->previous) return DefWindowProcA(window, message, w, l);  // only bound windows come here
     const WNDPROC previous = binding->previous;
     QuilControl* self = binding->control;
     if (!self) {
