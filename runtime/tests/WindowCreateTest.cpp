@@ -145,9 +145,11 @@ TEST(WindowCreate, DestroyAndCreateAgain) {
     KindsForm form;
     ASSERT_TRUE(form.CreateFromDescription(nullptr, "frmKinds"));
     const HWND first = form.m_hWnd;
+    const HWND firstEdit = form.txtName.m_hWnd;
     DestroyWindow(first);
     EXPECT_EQ(form.m_hWnd, nullptr);
     EXPECT_EQ(form.txtName.m_hWnd, nullptr);
+    EXPECT_FALSE(IsWindow(firstEdit));  // the controls' windows went with the form's
     EXPECT_EQ(form.GetMemberCount(), 0);
     ASSERT_TRUE(form.CreateFromDescription(nullptr, "frmKinds"));
     EXPECT_TRUE(IsWindow(form.txtName.m_hWnd));

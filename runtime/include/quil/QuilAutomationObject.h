@@ -10,6 +10,7 @@
 #include <oleauto.h>
 
 #include "quil/QuilComManager.h"
+#include "quil/QuilOwners.h"
 #include "quil/com/QuilUnknown.h"
 
 template <typename Interface, const IID* InterfaceId>
@@ -24,21 +25,17 @@ public:
         return index == 0 ? TypeInfo(info) : DISP_E_BADINDEX;
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-        ITypeInfo* info = nullptr;
-        HRESULT hr = TypeInfo(&info);
+        QuilComPtr<ITypeInfo> info;
+        const HRESULT hr = TypeInfo(info.Put());
         if (FAILED(hr)) return hr;
-        hr = DispGetIDsOfNames(info, names, count, ids);
-        info->Release();
-        return hr;
+        return DispGetIDsOfNames(info.Get(), names, count, ids);
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO* exception, UINT* badArgument) override {
-        ITypeInfo* info = nullptr;
-        HRESULT hr = TypeInfo(&info);
+        QuilComPtr<ITypeInfo> info;
+        const HRESULT hr = TypeInfo(info.Put());
         if (FAILED(hr)) return hr;
-        hr = DispInvoke(static_cast<Interface*>(this), info, id, flags, params, result, exception, badArgument);
-        info->Release();
-        return hr;
+        return DispInvoke(static_cast<Interface*>(this), info.Get(), id, flags, params, result, exception, badArgument);
     }
 
     // The interface's type information, from the type library of the module this code is in.
@@ -49,13 +46,11 @@ public:
                                reinterpret_cast<LPCWSTR>(&QuilAutomationObject::TypeInfo), &module);
             wchar_t path[MAX_PATH] = {};
             GetModuleFileNameW(module, path, MAX_PATH);
-            ITypeLib* library = nullptr;
-            ITypeInfo* found = nullptr;
-            if (SUCCEEDED(LoadTypeLibEx(path, REGKIND_NONE, &library))) {
-                library->GetTypeInfoOfGuid(*InterfaceId, &found);
-                library->Release();
-            }
-            return found;  // kept for the life of the process
+            QuilComPtr<ITypeLib> library;
+            QuilComPtr<ITypeInfo> found;
+            if (SUCCEEDED(LoadTypeLibEx(path, REGKIND_NONE, library.Put())) && library)
+                library->GetTypeInfoOfGuid(*InterfaceId, found.Put());
+            return found.Detach();  // kept for the life of the process
         }();
         if (!info) return E_POINTER;
         *info = cached;

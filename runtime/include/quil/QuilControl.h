@@ -103,6 +103,12 @@ public:
     const RECT& GetRect() const { return rect_; }
     bool IsWindowless() const { return windowless_; }
     QuilWindow* GetParentWindow() const { return parent_; }
+    // The control a subclassed window belongs to, or null.
+    static QuilControl* FromHandle(HWND window);
+    // Handlers of this control's window that failed (the message then went on to the
+    // window's own procedure), and those of controls their handler had deleted.
+    int WindowFailures() const { return windowFailures_; }
+    static int FailuresOfDeletedControls();
     DWORD GetStyle() const { return style_; }
     COLORREF GetBackColor() const { return backColor_; }
     COLORREF GetForeColor() const { return foreColor_; }
@@ -150,6 +156,7 @@ protected:
     COLORREF backColor_ = 0;
     HBRUSH brush_ = nullptr;
     WNDPROC previousProcedure_ = nullptr;
+    int windowFailures_ = 0;
     QuilString name_;
     QuilString kind_;
 };

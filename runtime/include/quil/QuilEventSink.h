@@ -22,6 +22,9 @@
 #include <oleauto.h>
 
 #include <type_traits>
+#include <utility>
+
+#include "quil/QuilOwners.h"
 
 class QuilEventSink : public IDispatch {
 public:
@@ -35,33 +38,26 @@ public:
     bool Connect(IUnknown* object) {
         Disconnect();
         if (!object) return false;
-        IConnectionPointContainer* container = nullptr;
-        if (FAILED(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))))
-            return false;
-        HRESULT hr = container->FindConnectionPoint(sourceInterface_, &point_);
-        container->Release();
-        if (FAILED(hr) || !point_) {
-            point_ = nullptr;
-            return false;
-        }
-        if (FAILED(point_->Advise(static_cast<IDispatch*>(this), &cookie_))) {
-            point_->Release();
-            point_ = nullptr;
+        QuilComPtr<IConnectionPointContainer> container;
+        if (FAILED(object->QueryInterface(IID_IConnectionPointContainer, container.PutVoid())) || !container) return false;
+        QuilComPtr<IConnectionPoint> point;
+        if (FAILED(container->FindConnectionPoint(sourceInterface_, point.Put())) || !point) return false;
+        if (FAILED(point->Advise(static_cast<IDispatch*>(this), &cookie_))) {
             cookie_ = 0;
             return false;
         }
+        point_ = std::move(point);
         return true;
     }
 
     void Disconnect() {
         if (!point_) return;
         point_->Unadvise(cookie_);
-        point_->Release();
-        point_ = nullptr;
+        point_.Reset();
         cookie_ = 0;
     }
 
-    bool IsConnected() const { return point_ != nullptr; }
+    bool IsConnected() const { return static_cast<bool>(point_); }
 
     // --- IUnknown and IDispatch: the owner, not COM, decides how long the sink lives ---
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -132,26 +128,24 @@ private:
             return static_cast<T>(object);
         } else {
             // Numbers are copied out, so a by-reference source is read through.
-            VARIANT converted;
-            VariantInit(&converted);
+            QuilVariant converted;
             T result{};
             if constexpr (std::is_same_v<T, bool>) {
-                if (SUCCEEDED(VariantChangeType(&converted, const_cast<VARIANT*>(&value), 0, VT_BOOL)))
+                if (SUCCEEDED(VariantChangeType(converted.Get(), const_cast<VARIANT*>(&value), 0, VT_BOOL)))
                     result = converted.boolVal != VARIANT_FALSE;
             } else if constexpr (std::is_floating_point_v<T>) {
-                if (SUCCEEDED(VariantChangeType(&converted, const_cast<VARIANT*>(&value), 0, VT_R8)))
+                if (SUCCEEDED(VariantChangeType(converted.Get(), const_cast<VARIANT*>(&value), 0, VT_R8)))
                     result = static_cast<T>(converted.dblVal);
             } else {
                 static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "no event argument of this type");
-                if (SUCCEEDED(VariantChangeType(&converted, const_cast<VARIANT*>(&value), 0, VT_I4)))
+                if (SUCCEEDED(VariantChangeType(converted.Get(), const_cast<VARIANT*>(&value), 0, VT_I4)))
                     result = static_cast<T>(converted.lVal);
             }
-            VariantClear(&converted);
             return result;
         }
     }
 
     IID sourceInterface_;
-    IConnectionPoint* point_ = nullptr;
+    QuilComPtr<IConnectionPoint> point_;
     DWORD cookie_ = 0;
 };

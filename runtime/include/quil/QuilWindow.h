@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "quil/QuilBoundWindow.h"
 #include "quil/QuilEvents.h"
 #include "quil/QuilFormReader.h"
 #include "quil/QuilShapes.h"
@@ -18,8 +19,9 @@
 
 class QuilControl;
 
-// The window class every form window is created with, and the window property through
-// which a window (or a subclassed control window) finds its C++ object.
+// The window class every form window is created with, and the window property that marks
+// a form's window with its C++ object (FromHandle, for any window; the window procedure
+// finds its object through the binding).
 inline constexpr char kQuilWindowClass[] = "QuilWindowClass";
 inline constexpr char kQuilPropertyHolder[] = "QuillonClassPropertyHolder";
 
@@ -37,7 +39,10 @@ HINSTANCE QuilWindowClassInstance();
 // application's message loop does; true when one of them consumed it.
 bool QuilPreTranslateKeyboard(MSG* message);
 
-class QuilWindow {
+// The form's object is bound to its window from WM_NCCREATE to WM_NCDESTROY; it handles
+// the window's messages from WM_CREATE until WM_DESTROY has run. A failing handler is
+// counted in WindowFailures() and the message gets the default processing.
+class QuilWindow : public QuilBoundWindow<QuilWindow> {
 public:
     static constexpr int kMaxMembers = 255;
 
@@ -129,6 +134,9 @@ public:
     // on the window is left to the system, so no handler of a half-destroyed form runs.
     void ForgetControl(QuilControl* control);
     bool IsTearingDown() const { return tearingDown_; }
+    // True while the window's WM_DESTROY lets its members go: their windows are destroyed
+    // with this one, so a member only lets go of its window.
+    bool ChildWindowsGoWithForm() const { return childWindowsGoWithForm_; }
 
     static QuilWindow* FromHandle(HWND window);
 
@@ -147,7 +155,6 @@ public:
     HWND m_hWnd = nullptr;
 
 protected:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l);
     // Offers a message to the windowless controls; true when one consumed it.
     bool RouteToWindowless(UINT message, WPARAM w, LPARAM l, LRESULT* result);
@@ -178,11 +185,21 @@ protected:
     bool windowlessHosting_ = true;
     bool defaultProcessing_ = true;
     bool tearingDown_ = false;
+    bool childWindowsGoWithForm_ = false;
+    bool deleteWhenGone_ = false;  // set when WM_DESTROY ran with auto-delete on
     QuilLifeMark life_;
     HMENU menu_ = nullptr;
     // The menu's shortcut keys: an accelerator table of the menu's name, if the program has
     // one (loaded from resources, so the system frees it with the program).
     HACCEL accelerators_ = nullptr;
     QuilComPtr<IUnknown> container_;  // the container and in-place frame of ActiveX controls
+
+private:
+    friend class QuilBoundWindow<QuilWindow>;
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+    LRESULT DefaultMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
+        return DefQuilWindowProc(window, message, w, l);
+    }
+    void OnWindowGone();
 };
 

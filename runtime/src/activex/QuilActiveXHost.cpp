@@ -2,6 +2,7 @@
 #include "quil/QuilActiveXHost.h"
 
 #include <string>
+#include <utility>
 
 #include "QuilActiveXSite.h"
 #include "TextConversion.h"
@@ -331,16 +332,8 @@ void QuilActiveXHost::DestroyControl() {
     inPlace_.Reset();
     connection_.Reset();
     object_.Reset();
-    if (site_) {
-        site_->Detach();
-        site_->Release();
-        site_ = nullptr;
-    }
-    if (sink_) {
-        sink_->Detach();
-        sink_->Release();
-        sink_ = nullptr;
-    }
+    if (QuilComPtr<QuilActiveXSite> site{std::exchange(site_, nullptr)}) site->Detach();
+    if (QuilComPtr<QuilActiveXEventSink> sink{std::exchange(sink_, nullptr)}) sink->Detach();
     m_hWnd = nullptr;  // a windowed control's window belongs to the control
     active_ = false;
     clientSiteSet_ = false;

@@ -3,9 +3,11 @@
 #include "quil/QuilDispatchDriver.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "TextConversion.h"
+#include "quil/QuilOwners.h"
 
 namespace {
 
@@ -135,12 +137,11 @@ bool QuilDispatchDriver::CreateObject(const char* classText) {
     m_lastResult = (classText && classText[0] == '{') ? CLSIDFromString(wide.c_str(), &clsid)
                                                        : CLSIDFromProgID(wide.c_str(), &clsid);
     if (FAILED(m_lastResult)) return false;
-    IClassFactory* factory = nullptr;
+    QuilComPtr<IClassFactory> factory;
     m_lastResult = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
-                                    reinterpret_cast<void**>(&factory));
+                                    factory.PutVoid());
     if (FAILED(m_lastResult) || !factory) return false;
     m_lastResult = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&m_pDispatch));
-    factory->Release();
     if (FAILED(m_lastResult) || !m_pDispatch) {
         m_pDispatch = nullptr;
         return false;
@@ -199,7 +200,7 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
     for (size_t i = 0; i < described; ++i) slots += codes[i] == kQuilArgVariants ? static_cast<size_t>(variantCount) : 1;
     std::vector<VARIANTARG> values(slots);
     for (VARIANTARG& value : values) VariantInit(&value);
-    std::vector<BSTR> madeStrings;
+    std::vector<QuilBstr> madeStrings;  // the copies given to the object, freed after the call
     std::vector<short*> booleans;
     size_t slot = slots;
     for (size_t i = 0; i < described; ++i) {
@@ -240,10 +241,9 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
             break;
         case kQuilArgBSTR: {
             // The caller keeps its string; the object gets a copy that is freed after the call.
-            BSTR copy = CopyOf(arg);
-            madeStrings.push_back(copy);
+            madeStrings.push_back(QuilBstr::Adopt(CopyOf(arg)));
             V_VT(&value) = VT_BSTR;
-            V_BSTR(&value) = copy;
+            V_BSTR(&value) = madeStrings.back().Get();
             break;
         }
         case kQuilArgDispatch:
@@ -272,10 +272,9 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
             if (const VARIANT* source = VariantOf(arg)) value = *source;  // shallow: the caller owns it
             break;
         case kQuilArgText: {
-            BSTR made = SysAllocString(quil::text::Widen(static_cast<const char*>(arg.pointer)).c_str());
-            madeStrings.push_back(made);
+            madeStrings.push_back(QuilBstr(quil::text::Widen(static_cast<const char*>(arg.pointer))));
             V_VT(&value) = VT_BSTR;
-            V_BSTR(&value) = made;
+            V_BSTR(&value) = madeStrings.back().Get();
             break;
         }
         default: break;
@@ -294,23 +293,23 @@ void QuilDispatchDriver::InvokeObjectV(DISPID id, WORD kind, VARTYPE resultType,
     UINT badArgument = 0;
     m_lastResult = m_pDispatch->Invoke(id, IID_NULL, 0, kind, &params, resultType ? &returned : nullptr, &exception,
                                        &badArgument);
-    for (BSTR made : madeStrings) SysFreeString(made);
+    madeStrings.clear();
     for (short* flag : booleans) *flag = *flag ? 1 : 0;
 
     if (FAILED(m_lastResult)) {
         VariantClear(&returned);
         if (m_lastResult == DISP_E_EXCEPTION) {
             if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
-            auto* error = new QuilCOMException;
-            error->m_strDescription = Narrow(exception.bstrDescription);
-            error->m_strHelpFile = Narrow(exception.bstrHelpFile);
-            error->m_strSource = Narrow(exception.bstrSource);
+            const QuilBstr description = QuilBstr::Adopt(exception.bstrDescription);
+            const QuilBstr helpFile = QuilBstr::Adopt(exception.bstrHelpFile);
+            const QuilBstr source = QuilBstr::Adopt(exception.bstrSource);
+            auto error = std::make_unique<QuilCOMException>();
+            error->m_strDescription = Narrow(description.Get());
+            error->m_strHelpFile = Narrow(helpFile.Get());
+            error->m_strSource = Narrow(source.Get());
             error->m_dwHelpContext = exception.dwHelpContext;
             error->m_scError = exception.scode ? exception.scode : static_cast<HRESULT>(exception.wCode);
-            SysFreeString(exception.bstrDescription);
-            SysFreeString(exception.bstrHelpFile);
-            SysFreeString(exception.bstrSource);
-            throw error;
+            throw error.release();
         }
     }
     if (!resultType) return;

@@ -4,9 +4,33 @@
 
 #include <windowsx.h>
 
+#include <atomic>
 #include <cstring>
+#include <utility>
 
+#include "quil/QuilBoundWindow.h"
 #include "quil/QuilWindow.h"
+#include "QuilControlBinding.h"
+
+using quil::controls::AddBinding;
+using quil::controls::ControlBinding;
+using quil::controls::FindBinding;
+using quil::controls::RemoveBinding;
+
+namespace {
+
+// Failures of handlers that deleted their control before failing: nothing is left to
+// record them on.
+std::atomic<int> g_failuresOfDeletedControls{0};
+
+// Whether window is ancestor or lies inside it.
+bool IsWithin(HWND window, HWND ancestor) {
+    for (HWND current = window; current; current = GetAncestor(current, GA_PARENT))
+        if (current == ancestor) return true;
+    return false;
+}
+
+}  // namespace
 
 QuilControl::QuilControl() = default;
 
@@ -102,7 +126,6 @@ BOOL QuilControl::CreateControl(DWORD style, DWORD exStyle, const char* classNam
     style_ = style | (show ? WS_VISIBLE : 0);
     exStyle_ = exStyle;
     // The identifier went in with the creation.
-    SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (HFONT font = FontHandle()) SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (showLater) Show(TRUE);
     if (reader) {
@@ -154,10 +177,19 @@ BOOL QuilControl::Load(const char* kind, int index, const RECT& rect, QuilFormRe
 
 void QuilControl::Subclass() {
     if (!m_hWnd || windowless_ || previousProcedure_) return;
-    SetPropA(m_hWnd, kQuilPropertyHolder, this);
+    ControlBinding& binding = AddBinding(m_hWnd, this);
     previousProcedure_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QuilControl::ControlProcedure)));
+    if (previousProcedure_) binding.previous = previousProcedure_;
+    else RemoveBinding(m_hWnd);  // not subclassed
 }
+
+QuilControl* QuilControl::FromHandle(HWND window) {
+    const ControlBinding* binding = window ? FindBinding(window) : nullptr;
+    return binding ? binding->control : nullptr;
+}
+
+int QuilControl::FailuresOfDeletedControls() { return g_failuresOfDeletedControls.load(); }
 
 void QuilControl::LoadColorsAndFont(QuilFormReader* reader) {
     if (parent_) {
@@ -322,17 +354,23 @@ void QuilControl::GetText(QuilString& text) {
 
 void QuilControl::DestroyControl() {
     if (!m_hWnd) return;
-    if (previousProcedure_ && IsWindow(m_hWnd)) {
-        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProcedure_));
-        RemovePropA(m_hWnd, kQuilPropertyHolder);
-    }
-    previousProcedure_ = nullptr;
-    if (IsWindow(m_hWnd)) {
-        SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
-        DestroyWindow(m_hWnd);
-    }
-    m_hWnd = nullptr;
+    const HWND window = std::exchange(m_hWnd, nullptr);
+    const WNDPROC previous = std::exchange(previousProcedure_, nullptr);
     created_ = false;
+    ControlBinding* binding = previous ? FindBinding(window) : nullptr;
+    if (binding) binding->control = nullptr;
+    // A form's window going takes its children with it: the control only lets go, and the
+    // window's own procedure sees it to its end (the binding goes at WM_NCDESTROY).
+    if (parent_ && parent_->ChildWindowsGoWithForm() && parent_->m_hWnd && IsWithin(window, parent_->m_hWnd)) return;
+    if (!IsWindow(window)) {
+        if (binding) RemoveBinding(window);
+        return;
+    }
+    if (binding) {
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemoveBinding(window);
+    }
+    DestroyWindow(window);
 }
 
 BOOL QuilControl::IsWindowlessVisible() { return windowless_ && visible_; }
@@ -342,23 +380,48 @@ const char* QuilControl::GetClassName() { return "UNKNOWN"; }
 BOOL QuilControl::WantsSubclass() { return TRUE; }
 
 LRESULT CALLBACK QuilControl::ControlProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<QuilControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self || !self->previousProcedure_) return DefWindowProcA(window, message, w, l);
-    const WNDPROC previous = self->previousProcedure_;
-    const QuilLifeMark::Watch alive = self->life_.Keep();
-    try {
-        LRESULT result = 0;
-        if (self->OnMessage(message, w, l, &result) >= 0) return result;
-    } catch (...) {
+    const ControlBinding* binding = FindBinding(window);
+    if (!binding || !binding->previous) return DefWindowProcA(window, message, w, l);  // only bound windows come here
+    const WNDPROC previous = binding->previous;
+    QuilControl* self = binding->control;
+    if (!self) {
+        // The control let go: the window goes on with its own procedure to its end.
+        if (message == WM_NCDESTROY) RemoveBinding(window);
+        return CallWindowProcA(previous, window, message, w, l);
     }
+    const QuilLifeMark::Watch alive = self->life_.Keep();
+    // Whether the window's own procedure takes the message: when no handler answered it,
+    // or one failed (a close request is refused instead).
+    bool passOn = false;
+    int unrecorded = 0;
+    const LRESULT result = QuilWindowBoundary(
+        message, unrecorded,
+        [&] {
+            LRESULT answer = 0;
+            passOn = self->OnMessage(message, w, l, &answer) < 0;
+            return answer;
+        },
+        [&](std::exception_ptr) {
+            if (*alive) ++self->windowFailures_;
+            else ++g_failuresOfDeletedControls;
+            return false;
+        },
+        [&] {
+            passOn = true;
+            return LRESULT{0};
+        });
     // A handler deleted the control: its window went with it.
-    if (!*alive) return 0;
+    if (!*alive) {
+        g_failuresOfDeletedControls += unrecorded;
+        return 0;
+    }
+    self->windowFailures_ += unrecorded;
     if (message == WM_NCDESTROY) {
         // The window goes without DestroyControl: leave the object without a dead handle.
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        RemovePropA(window, kQuilPropertyHolder);
+        RemoveBinding(window);
         self->previousProcedure_ = nullptr;
         self->m_hWnd = nullptr;
     }
+    if (!passOn) return result;
     return CallWindowProcA(previous, window, message, w, l);
 }

@@ -21,7 +21,7 @@ bool QuilRecordGrid::Window::Create() {
         WNDCLASSEXA windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &Window::Procedure;
+        windowClass.lpfnWndProc = &Window::WindowProcedure;
         windowClass.hInstance = QuilWindowClassInstance();
         windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
         windowClass.lpszClassName = kGridClass;
@@ -30,10 +30,11 @@ bool QuilRecordGrid::Window::Create() {
     if (!registered) return false;
     RECT client{};
     GetClientRect(form_->m_hWnd, &client);
-    hwnd_ = CreateWindowExA(WS_EX_CLIENTEDGE, kGridClass, "",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS, 0, 0,
-                            client.right, client.bottom, form_->m_hWnd, nullptr, QuilWindowClassInstance(), this);
-    if (!hwnd_) return false;
+    // Bound to this object from WM_NCCREATE on (Handle()).
+    if (!CreateWindowExA(WS_EX_CLIENTEDGE, kGridClass, "",
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS, 0, 0,
+                         client.right, client.bottom, form_->m_hWnd, nullptr, QuilWindowClassInstance(), this))
+        return false;
     // The record being edited is written when the user closes the form.
     SetWindowSubclass(form_->m_hWnd, &Window::FormProcedure, kFormSubclassId, reinterpret_cast<DWORD_PTR>(this));
     columns_.resize(model_.ColumnCount());
@@ -68,48 +69,40 @@ void QuilRecordGrid::Window::AddEditor(int col, QuilControl* control, bool bound
 
 // ---- messages ----
 
-LRESULT CALLBACK QuilRecordGrid::Window::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(l);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<Window*>(create->lpCreateParams)->hwnd_ = window;
-    }
-    auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(window, message, w, l);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        self->owner_.m_hWnd = nullptr;
-        // The grid belongs to its window: it goes with it.
-        delete &self->owner_;
-        return DefWindowProcA(window, message, w, l);
-    }
-    return self->Handle(message, w, l);
+void QuilRecordGrid::Window::OnWindowGone() {
+    owner_.m_hWnd = nullptr;
+    delete &owner_;
 }
 
 LRESULT CALLBACK QuilRecordGrid::Window::FormProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                                       DWORD_PTR data) {
     auto* self = reinterpret_cast<Window*>(data);
-    if (message == WM_CLOSE && self->hwnd_) {
-        self->TakeEditorValue();
+    return self->RunAtBoundary(
+        message, [&] { return self->OnFormMessage(window, message, w, l, id); },
+        [&] { return DefSubclassProc(window, message, w, l); });
+}
+
+LRESULT QuilRecordGrid::Window::OnFormMessage(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id) {
+    if (message == WM_CLOSE && hwnd_) {
+        TakeEditorValue();
         // A record the database refuses keeps the form open, so that it can be mended or
         // cancelled with Escape.
-        if (!self->model_.WriteRow()) return 0;
-        self->InvalidateRow(self->model_.CurrentRow());
+        if (!model_.WriteRow()) return 0;
+        InvalidateRow(model_.CurrentRow());
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &Window::FormProcedure, id);
-    if (message == WM_SETFOCUS && self->hwnd_) {
+    if (message == WM_SETFOCUS && hwnd_) {
         // The form gives the focus to its first control, which is a column's hidden
         // editor: the grid takes it instead and hands it to the current cell's.
         const LRESULT result = DefSubclassProc(window, message, w, l);
         const HWND focus = GetFocus();
-        if (focus && focus != self->hwnd_ && !IsWindowVisible(focus) && IsChild(window, focus)) ::SetFocus(self->hwnd_);
+        if (focus && focus != hwnd_ && !IsWindowVisible(focus) && IsChild(window, focus)) ::SetFocus(hwnd_);
         return result;
     }
     return DefSubclassProc(window, message, w, l);
 }
 
-LRESULT QuilRecordGrid::Window::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT QuilRecordGrid::Window::OnMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;

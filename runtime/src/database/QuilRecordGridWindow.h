@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GridModel.h"
+#include "quil/QuilBoundWindow.h"
 #include "QuilGridRecords.h"
 #include "quil/QuilRecordGrid.h"
 
@@ -45,7 +46,7 @@ inline bool IsTrueText(const std::string& text) {
 
 }  // namespace quil::grid
 
-class QuilRecordGrid::Window {
+class QuilRecordGrid::Window : public QuilBoundWindow<QuilRecordGrid::Window> {
 public:
     struct Column {
         QuilControl* editor = nullptr;
@@ -79,14 +80,16 @@ public:
         *rect = CellRect(at, static_cast<std::size_t>(col));
         return true;
     }
-    HWND Handle() const { return hwnd_; }
     long CurrentRow() const { return static_cast<long>(model_.CurrentRow()); }
     int CurrentCol() const { return static_cast<int>(model_.CurrentColumn()); }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    friend class QuilBoundWindow<Window>;
     static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    LRESULT OnFormMessage(HWND form, UINT message, WPARAM w, LPARAM l, UINT_PTR id);
+    LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+    // The grid belongs to its window: it goes with it.
+    void OnWindowGone();
 
     void Measure();
     void Relayout();
@@ -117,7 +120,6 @@ private:
     QuilWindow* form_;
     QuilGridRecords records_;
     quil::grid::GridModel model_;
-    HWND hwnd_ = nullptr;
     std::vector<Column> columns_;
     int rowHeight_ = 22;
     int headerHeight_ = 22;

@@ -40,17 +40,13 @@ bool QuilRegisterWindowClass() {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = &DefWindowProcA;  // replaced below: the procedure is a protected member
+    windowClass.lpfnWndProc = &QuilWindow::WindowProcedure;
     windowClass.cbWndExtra = 30;
     windowClass.hInstance = QuilGetResourceInstance();
     windowClass.hIcon = LoadIconA(windowClass.hInstance, "ApplicationIcon");
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = kQuilWindowClass;
-    struct ProcedureAccess : QuilWindow {
-        static WNDPROC Get() { return &QuilWindow::WindowProcedure; }
-    };
-    windowClass.lpfnWndProc = ProcedureAccess::Get();
     g_windowClass = RegisterClassExA(&windowClass);
     if (!g_windowClass && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) g_windowClass = 1;
     if (g_windowClass) g_windowClassInstance = windowClass.hInstance;
@@ -182,6 +178,7 @@ BOOL QuilWindow::CreateFromReader(HWND parent, QuilFormReader* reader) {
 }
 
 BOOL QuilWindow::CreateFromOpenReader(HWND parent, QuilFormReader* reader, const char* formName) {
+    deleteWhenGone_ = false;
     const HINSTANCE instance = QuilGetResourceInstance();
     CREATESTRUCTA params{};
     params.dwExStyle = parent ? WS_EX_WINDOWEDGE : (WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);

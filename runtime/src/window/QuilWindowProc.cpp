@@ -51,27 +51,21 @@ HWND NotifyingChild(HWND window, UINT message, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-LRESULT CALLBACK QuilWindow::WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    QuilWindow* self = nullptr;
+LRESULT QuilWindow::OnMessage(UINT message, WPARAM w, LPARAM l) {
+    const HWND window = Handle();
     if (message == WM_CREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(l);
-        self = static_cast<QuilWindow*>(create->lpCreateParams);
-        if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_MDICHILD)
-            self = reinterpret_cast<QuilWindow*>(static_cast<const MDICREATESTRUCTA*>(create->lpCreateParams)->lParam);
-        if (!self) return DefWindowProcA(window, message, w, l);
-        SetPropA(window, kQuilPropertyHolder, self);
-        self->m_hWnd = window;
+        SetPropA(window, kQuilPropertyHolder, this);
+        m_hWnd = window;
         ReleaseCapture();
-    } else {
-        self = FromHandle(window);
-        if (!self) return DefWindowProcA(window, message, w, l);
-    }
-    // No exception may cross back into the system's dispatching.
-    try {
-        return self->HandleMessage(window, message, w, l);
-    } catch (...) {
+    } else if (m_hWnd != window) {
+        // Before WM_CREATE and once WM_DESTROY has let the window go, the system handles it.
         return DefWindowProcA(window, message, w, l);
     }
+    return HandleMessage(window, message, w, l);
+}
+
+void QuilWindow::OnWindowGone() {
+    if (deleteWhenGone_) delete this;
 }
 
 LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -119,12 +113,17 @@ LRESULT QuilWindow::HandleMessage(HWND window, UINT message, WPARAM w, LPARAM l)
         return 0;
     case WM_DESTROY:
         if (OnDestroy()) {
+            // The system destroys the child windows right after this message: the members
+            // only let go of theirs.
+            childWindowsGoWithForm_ = true;
             DestroyControls();
+            childWindowsGoWithForm_ = false;
             if (GetCapture() == window) ReleaseCapture();
             RemovePropA(window, kQuilPropertyHolder);
             m_hWnd = nullptr;
             icon_.Reset();  // the window no longer shows it
-            if (autoDelete_) delete this;
+            // Deleted once the window is gone (WM_NCDESTROY): the binding still holds it.
+            deleteWhenGone_ = autoDelete_;
         }
         return 0;
     case WM_NCDESTROY:
@@ -269,7 +268,7 @@ void QuilWindow::ReflectNotification(HWND window, UINT message, WPARAM w, LPARAM
 
 BOOL QuilWindow::ReflectToControl(HWND control, UINT message, WPARAM w, LPARAM l, LRESULT* result) {
     for (HWND current = control; current && current != m_hWnd; current = GetParent(current)) {
-        if (auto* target = static_cast<QuilControl*>(GetPropA(current, kQuilPropertyHolder))) {
+        if (QuilControl* target = QuilControl::FromHandle(current)) {
             LRESULT handled = 0;
             if (target->OnMessage(message, w, l, &handled) >= 0) {
                 *result = handled;
