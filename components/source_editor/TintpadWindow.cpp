@@ -92,15 +92,18 @@ void TintpadWindow::SetColorSyntax(bool on) {
 
 void TintpadWindow::SetLanguage(int code) {
     colorizer_.SetLanguage(code == 1 ? Language::Java : code == 2 ? Language::Basic : Language::Cpp);
-    colorizer_.Reset(text_.Lines());
+    colorizer_.Restart(static_cast<size_t>(text_.LineCount()));
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void TintpadWindow::SetText(const std::wstring& text) {
-    text_.SetText(text);
+void TintpadWindow::SetText(const std::wstring& text) { TakeText(text); }
+
+void TintpadWindow::TakeText(std::wstring text) {
+    text_.TakeText(std::move(text));
     int first = 0, last = 0;
     text_.TakeChangedLines(&first, &last);
-    colorizer_.Reset(text_.Lines());
+    // Colour states are computed as painting reaches their lines.
+    colorizer_.Restart(static_cast<size_t>(text_.LineCount()));
     caret_ = anchor_ = Position{};
     topLine_ = scrollX_ = 0;
     wasDirty_ = false;
@@ -169,7 +172,7 @@ void TintpadWindow::PaintLine(HDC dc, int line, int y, const RECT& client) {
     std::vector<COLORREF> fore, back;
     const bool current = line == caret_.line && NoSelection();
     const COLORREF lineBack = current ? colors.currentLine : colors.back;
-    if (colorSyntax_) colorizer_.ColourLine(text, colorizer_.StartsInComment(line), spans_);
+    if (colorSyntax_) colorizer_.ColourLine(text, colorizer_.StartsInComment(text_.Lines(), line), spans_);
     else spans_.clear();
     Position from = anchor_ < caret_ ? anchor_ : caret_;
     Position to = anchor_ < caret_ ? caret_ : anchor_;

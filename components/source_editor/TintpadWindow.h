@@ -158,6 +158,8 @@ private:
     void ScrollToLine(int top);
     void UpdateCaret();
     void AfterEdit();
+    // SetText's work, taking the text over (a loaded file's, without a copy).
+    void TakeText(std::wstring text);
     void ReplaceSelection(const std::wstring& text, EditKind kind);
     COLORREF ColorOf(TokenKind kind) const;
     int ColumnWidthUpTo(std::wstring_view line, int column) const;
