@@ -220,6 +220,26 @@ LineEnd FirstLineEnd(std::wstring_view text) {
 
 }  // namespace
 
+bool IsPlainAscii(std::string_view bytes) {
+    const ByteKinds kinds = KindsOf(bytes);
+    return !kinds.nul && !kinds.nonAscii;
+}
+
+void AppendPlainAscii(std::string_view bytes, std::wstring& text) {
+    const size_t start = text.size();
+    text.resize(start + bytes.size());
+    wchar_t* to = text.data() + start;
+    for (const char c : bytes) *to++ = static_cast<wchar_t>(c);
+}
+
+FileFormat PlainAsciiFormat(std::wstring_view text, const CodePage& codePage) {
+    FileFormat format;
+    format.encoding = Encoding::Ansi;
+    format.codePage = codePage.Id();
+    format.lineEnd = FirstLineEnd(text);
+    return format;
+}
+
 char32_t NextCodePoint(std::wstring_view text, size_t& i) {
     const char32_t c = static_cast<std::make_unsigned_t<wchar_t>>(text[i++]);
     if constexpr (sizeof(wchar_t) == 2) {
@@ -300,10 +320,9 @@ std::wstring DecodeText(std::string_view bytes, FileFormat& format, const CodePa
         format.binary = true;
         text = DecodeBytes(bytes);
     } else if (!kinds.nonAscii) {
-        // Plain ASCII reads the same in every code page.
-        format.encoding = Encoding::Ansi;
-        format.codePage = codePage.Id();
-        text = DecodeBytes(bytes);
+        AppendPlainAscii(bytes, text);
+        format = PlainAsciiFormat(text, codePage);
+        return text;
     } else if (StartsWith(bytes, "\xEF\xBB\xBF") && IsStrictUtf8(bytes.substr(3), &nonAscii)) {
         format.encoding = Encoding::Utf8Bom;
         text = DecodeUtf8(bytes.substr(3));
