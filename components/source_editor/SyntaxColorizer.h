@@ -63,13 +63,17 @@ public:
         if (firstChanged < 0 || count == 0) return;
         const size_t first = std::min<size_t>(static_cast<size_t>(firstChanged), count - 1);
         const auto shift = static_cast<std::ptrdiff_t>(count) - static_cast<std::ptrdiff_t>(startState_.size());
+        // A text whose states were all computed keeps them all, the inserted lines' too.
+        const bool allKnown = known_ >= startState_.size();
         Resize(first, count);
+        if (allKnown) known_ = count;
         known_ = std::max<size_t>(known_, 1);
         // States up to first's stay; those known after it moved with their lines.
         if (known_ <= first + 1) return;
-        known_ = static_cast<size_t>(std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(known_) + shift,
-                                                                static_cast<std::ptrdiff_t>(first) + 1,
-                                                                static_cast<std::ptrdiff_t>(count)));
+        if (!allKnown)
+            known_ = static_cast<size_t>(std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(known_) + shift,
+                                                                    static_cast<std::ptrdiff_t>(first) + 1,
+                                                                    static_cast<std::ptrdiff_t>(count)));
         for (size_t line = first; line < count; ++line) {
             const bool ends = EndsInComment(lines[line], startState_[line] != 0);
             ++lastUpdate_;

@@ -78,6 +78,12 @@ TEST(SyntaxColorizer, BlockCommentStatesFollowEditsAndStayLocal) {
     colorizer.Update(lines, 500, 502);
     EXPECT_TRUE(colorizer.StartsInComment(502));
     EXPECT_TRUE(colorizer.StartsInComment(1500));  // the comment never closes now
+
+    // Lines added at the end of a text whose states are all known are known too.
+    lines.insert(lines.end(), {L"*/", L"int z;"});
+    colorizer.Update(lines, static_cast<int>(lines.size()) - 3, static_cast<int>(lines.size()) - 1);
+    EXPECT_TRUE(colorizer.StartsInComment(static_cast<int>(lines.size()) - 2));
+    EXPECT_FALSE(colorizer.StartsInComment(static_cast<int>(lines.size()) - 1));
 }
 
 TEST(SyntaxColorizer, StatesComputedOnlyAsFarAsAskedMatchAWholeColouringAfterEdits) {
