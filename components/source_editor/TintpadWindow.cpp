@@ -245,17 +245,19 @@ void TintpadWindow::ScrollToLine(int top) {
 void TintpadWindow::UpdateScrollBars() {
     if (!hwnd_) return;
     // Setting a bar redraws it, which under Wine costs many times the repaint of the text;
-    // most edits leave both bars as they were, so a bar is set only when it changes. Nor is
-    // it drawn at once: a bar that appears resizes the text area, which sets the other bar
-    // from within, and each drawing itself there took longer than reading a large file. The
-    // frame is drawn once instead, with the next paint.
+    // most edits leave both bars as they were, so a bar is set only when it changes. A bar
+    // that appears or goes resizes the text area, and the resize comes back here for the
+    // other bar: that one is not drawn on its own then, as the resize draws the whole frame
+    // anew with the next paint (drawing it from within took longer than reading a large
+    // file).
+    const bool withinResize = settingBars_;
+    settingBars_ = true;
+    const BOOL redraw = withinResize ? FALSE : TRUE;
     const SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, text_.LineCount() - 1,
                               static_cast<UINT>(VisibleLines()), topLine_, 0};
-    bool changed = false;
     if (!SameScrollBar(vertical, shownVertical_)) {
         shownVertical_ = vertical;  // first, as setting it may resize the window and come back here
-        SetScrollInfo(hwnd_, SB_VERT, &vertical, FALSE);
-        changed = true;
+        SetScrollInfo(hwnd_, SB_VERT, &vertical, redraw);
     }
     RECT client;
     GetClientRect(hwnd_, &client);
@@ -263,10 +265,9 @@ void TintpadWindow::UpdateScrollBars() {
                                 static_cast<UINT>(client.right), scrollX_, 0};
     if (!SameScrollBar(horizontal, shownHorizontal_)) {
         shownHorizontal_ = horizontal;
-        SetScrollInfo(hwnd_, SB_HORZ, &horizontal, FALSE);
-        changed = true;
+        SetScrollInfo(hwnd_, SB_HORZ, &horizontal, redraw);
     }
-    if (changed) RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    settingBars_ = withinResize;
 }
 
 void TintpadWindow::UpdateCaret() {

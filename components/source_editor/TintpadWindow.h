@@ -180,6 +180,7 @@ private:
     // What the scroll bars were last set to.
     SCROLLINFO shownVertical_{};
     SCROLLINFO shownHorizontal_{};
+    bool settingBars_ = false;  // inside UpdateScrollBars (a bar's resize comes back to it)
     bool selecting_ = false;
     bool wasDirty_ = false;
     FileFormat format_;
