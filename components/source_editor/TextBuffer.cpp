@@ -8,15 +8,10 @@ namespace tintpad {
 TextBuffer::TextBuffer() : lines_(1) {}
 
 TextBuffer::StoredLine TextBuffer::Store(std::wstring_view text, LineEnd end) {
-    StoredLine line;
-    line.size = static_cast<std::uint32_t>(text.size());
-    line.end = end;
-    if (!text.empty()) {
-        line.own = std::make_unique_for_overwrite<wchar_t[]>(text.size());
-        std::copy(text.begin(), text.end(), line.own.get());
-        line.chars = line.own.get();
-    }
-    return line;
+    if (text.empty()) return StoredLine(nullptr, 0, end);
+    auto chars = std::make_unique_for_overwrite<wchar_t[]>(text.size());
+    std::copy(text.begin(), text.end(), chars.get());
+    return StoredLine(chars.release(), static_cast<std::uint32_t>(text.size()), end, true);
 }
 
 namespace {
@@ -65,14 +60,14 @@ void TextBuffer::TakeText(std::wstring all) {
             lineEnd = LineEnd::CrLf;
             ++next;
         }
-        lines.push_back(StoredLine{start, nullptr, static_cast<std::uint32_t>(at - start), lineEnd});
+        lines.emplace_back(start, static_cast<std::uint32_t>(at - start), lineEnd);
         if (!foundEnd) {
             defaultEnd_ = lineEnd;
             foundEnd = true;
         }
         start = next;
     }
-    lines.push_back(StoredLine{start, nullptr, static_cast<std::uint32_t>(end - start), LineEnd::None});
+    lines.emplace_back(start, static_cast<std::uint32_t>(end - start), LineEnd::None);
     if (!foundEnd) defaultEnd_ = LineEnd::CrLf;
     lines_ = std::move(lines);
     loaded_ = std::move(loaded);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LineEnd.h"
@@ -117,12 +118,38 @@ private:
     // Lines from..to changed; lines after from moved by shift.
     void NoteChangedLines(int from, int to, int shift);
 
+    // A line's characters: in loaded_ while the line is as set, else a block of its own
+    // (owned). Lines only move, so every block has one owner. Sixteen bytes a line (twelve
+    // in 32 bits), as a large file has many.
     struct StoredLine {
-        const wchar_t* chars = nullptr;  // in loaded_ while the line is as set, else in own
-        std::unique_ptr<wchar_t[]> own;
+        const wchar_t* chars = nullptr;
         std::uint32_t size = 0;
         LineEnd end = LineEnd::None;
+        bool owned = false;
+
+        StoredLine() = default;
+        StoredLine(const wchar_t* text, std::uint32_t length, LineEnd ending, bool own = false)
+            : chars(text), size(length), end(ending), owned(own) {}
+        StoredLine(StoredLine&& other) noexcept
+            : chars(other.chars), size(other.size), end(other.end), owned(std::exchange(other.owned, false)) {}
+        StoredLine& operator=(StoredLine&& other) noexcept {
+            if (this != &other) {
+                Release();
+                chars = other.chars;
+                size = other.size;
+                end = other.end;
+                owned = std::exchange(other.owned, false);
+            }
+            return *this;
+        }
+        ~StoredLine() { Release(); }
         std::wstring_view View() const { return std::wstring_view(chars, size); }
+
+    private:
+        void Release() {
+            if (owned) delete[] chars;
+            owned = false;
+        }
     };
     // An edited line, with characters of its own.
     static StoredLine Store(std::wstring_view text, LineEnd end = LineEnd::None);
