@@ -70,10 +70,23 @@ bool SyntaxColorizer::IsKeyword(std::wstring_view word) const {
 
 bool SyntaxColorizer::ColourLine(std::wstring_view line, bool startsInComment, std::vector<Span>& spans) const {
     spans.clear();
+    return Scan<true>(line, startsInComment, &spans);
+}
+
+bool SyntaxColorizer::EndsInComment(std::wstring_view line, bool startsInComment) const {
+    // Only an opening "/*" that stays open ends a line inside a comment it did not start in.
+    if (!startsInComment && line.find(L"/*") == std::wstring_view::npos) return false;
+    return Scan<false>(line, startsInComment, nullptr);
+}
+
+template <bool kSpans>
+bool SyntaxColorizer::Scan(std::wstring_view line, bool startsInComment, std::vector<Span>* spans) const {
     const int length = static_cast<int>(line.size());
     const bool basic = language_ == Language::Basic;
     auto add = [&](int start, int end, TokenKind kind) {
-        if (end > start) spans.push_back(Span{start, end - start, kind});
+        if constexpr (kSpans) {
+            if (end > start) spans->push_back(Span{start, end - start, kind});
+        }
     };
     int i = 0;
     if (startsInComment && !basic) {
@@ -143,7 +156,9 @@ bool SyntaxColorizer::ColourLine(std::wstring_view line, bool startsInComment, s
                 add(i, length, TokenKind::Comment);
                 return false;
             }
-            if (IsKeyword(word)) add(i, end, TokenKind::Keyword);
+            if constexpr (kSpans) {
+                if (IsKeyword(word)) add(i, end, TokenKind::Keyword);
+            }
             i = end;
             continue;
         }

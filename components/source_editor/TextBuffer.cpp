@@ -1,45 +1,76 @@
 #include "TextBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tintpad {
 
 TextBuffer::TextBuffer() : lines_(1) {}
 
 TextBuffer::StoredLine TextBuffer::Store(std::wstring_view text, LineEnd end) {
-    StoredLine line;
-    line.size = static_cast<std::uint32_t>(text.size());
-    line.end = end;
-    if (!text.empty()) {
-        line.chars = std::make_unique_for_overwrite<wchar_t[]>(text.size());
-        std::copy(text.begin(), text.end(), line.chars.get());
-    }
-    return line;
+    if (text.empty()) return StoredLine(nullptr, 0, end);
+    auto chars = std::make_unique_for_overwrite<wchar_t[]>(text.size());
+    std::copy(text.begin(), text.end(), chars.get());
+    return StoredLine(chars.release(), static_cast<std::uint32_t>(text.size()), end, true);
 }
 
-void TextBuffer::SetText(std::wstring_view all) {
-    lines_.clear();
-    lines_.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), L'\n')) + 1);
+namespace {
+
+// The first CR or LF at or after at, or end. Most characters are neither, so it looks at
+// a machine word of characters at a time and at single ones only in a word that holds one.
+const wchar_t* NextBreak(const wchar_t* at, const wchar_t* end) {
+    constexpr unsigned kBits = 8 * sizeof(wchar_t);
+    constexpr size_t kPerWord = sizeof(std::uint64_t) / sizeof(wchar_t);
+    constexpr std::uint64_t kOnes = kBits == 16 ? 0x0001000100010001ull : 0x0000000100000001ull;
+    constexpr std::uint64_t kHighs = kOnes << (kBits - 1);
+    // Nonzero when a character of the word is zero (exact as a whole, not per character).
+    auto zeroIn = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    while (static_cast<size_t>(end - at) >= kPerWord) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        if (zeroIn(word ^ (kOnes * L'\n')) | zeroIn(word ^ (kOnes * L'\r'))) break;
+        at += kPerWord;
+    }
+    while (at < end && *at != L'\n' && *at != L'\r') ++at;
+    return at;
+}
+
+}  // namespace
+
+void TextBuffer::SetText(std::wstring_view all) { TakeText(std::wstring(all)); }
+
+void TextBuffer::TakeText(std::wstring all) {
+    auto loaded = std::make_unique<const std::wstring>(std::move(all));
+    const wchar_t* const begin = loaded->data();
+    const wchar_t* const end = begin + loaded->size();
+    std::vector<StoredLine> lines;
+    // As many lines as the start of the text suggests, a few more rather than fewer.
+    const size_t sample = std::min<size_t>(loaded->size(), 65536);
+    const size_t sampleBreaks = static_cast<size_t>(std::count(begin, begin + sample, L'\n'));
+    const std::uint64_t expected = sample ? (sampleBreaks + 1) * std::uint64_t{loaded->size()} / sample * 9 / 8 + 16 : 1;
+    lines.reserve(static_cast<size_t>(expected));
     bool foundEnd = false;
-    size_t start = 0;
-    for (size_t i = 0; i < all.size(); ++i) {
-        const wchar_t c = all[i];
-        if (c != L'\n' && c != L'\r') continue;
-        LineEnd end = c == L'\n' ? LineEnd::Lf : LineEnd::Cr;
-        const size_t lineEnd = i;
-        if (c == L'\r' && i + 1 < all.size() && all[i + 1] == L'\n') {
-            end = LineEnd::CrLf;
-            ++i;
+    const wchar_t* start = begin;
+    for (;;) {
+        const wchar_t* const at = NextBreak(start, end);
+        if (at == end) break;
+        const wchar_t* next = at + 1;
+        LineEnd lineEnd = *at == L'\n' ? LineEnd::Lf : LineEnd::Cr;
+        if (*at == L'\r' && next < end && *next == L'\n') {
+            lineEnd = LineEnd::CrLf;
+            ++next;
         }
-        lines_.push_back(Store(all.substr(start, lineEnd - start), end));
+        lines.emplace_back(start, static_cast<std::uint32_t>(at - start), lineEnd);
         if (!foundEnd) {
-            defaultEnd_ = end;
+            defaultEnd_ = lineEnd;
             foundEnd = true;
         }
-        start = i + 1;
+        start = next;
     }
-    lines_.push_back(Store(all.substr(start)));
+    lines.emplace_back(start, static_cast<std::uint32_t>(end - start), LineEnd::None);
     if (!foundEnd) defaultEnd_ = LineEnd::CrLf;
+    lines_ = std::move(lines);
+    loaded_ = std::move(loaded);
     undo_.clear();
     redo_.clear();
     joinable_ = false;

@@ -2,8 +2,10 @@
 // in which consecutive typing forms one step. Lines and columns count from 0 here; the
 // control's members count from 1. Each line keeps exactly its characters (a pointer and a
 // length) and its own line ending, so a large file costs little more than its text and a
-// file saves back with the endings it had. In edit texts "\n" separates lines; a line
-// break an edit makes ends the way the text's first line break did.
+// file saves back with the endings it had. The text as set stays in one block that its
+// lines point into; a line gets a block of its own only when it is edited, so opening a
+// file costs one allocation for its text, not one per line. In edit texts "\n" separates
+// lines; a line break an edit makes ends the way the text's first line break did.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "LineEnd.h"
@@ -37,6 +40,8 @@ public:
     // Replaces everything, splitting at CR LF, LF and CR (each line keeps its own); the
     // undo history starts afresh.
     void SetText(std::wstring_view text);
+    // The same, taking the text over instead of copying it (a file's decoded text).
+    void TakeText(std::wstring text);
     std::wstring Text(const wchar_t* lineBreak = L"\r\n") const;
     // The text with every line's own ending, as it goes back to its file.
     std::wstring RawText() const;
@@ -113,14 +118,45 @@ private:
     // Lines from..to changed; lines after from moved by shift.
     void NoteChangedLines(int from, int to, int shift);
 
+    // A line's characters: in loaded_ while the line is as set, else a block of its own
+    // (owned). Lines only move, so every block has one owner. Sixteen bytes a line (twelve
+    // in 32 bits), as a large file has many.
     struct StoredLine {
-        std::unique_ptr<wchar_t[]> chars;
+        const wchar_t* chars = nullptr;
         std::uint32_t size = 0;
         LineEnd end = LineEnd::None;
-        std::wstring_view View() const { return std::wstring_view(chars.get(), size); }
+        bool owned = false;
+
+        StoredLine() = default;
+        StoredLine(const wchar_t* text, std::uint32_t length, LineEnd ending, bool own = false)
+            : chars(text), size(length), end(ending), owned(own) {}
+        StoredLine(StoredLine&& other) noexcept
+            : chars(other.chars), size(other.size), end(other.end), owned(std::exchange(other.owned, false)) {}
+        StoredLine& operator=(StoredLine&& other) noexcept {
+            if (this != &other) {
+                Release();
+                chars = other.chars;
+                size = other.size;
+                end = other.end;
+                owned = std::exchange(other.owned, false);
+            }
+            return *this;
+        }
+        ~StoredLine() { Release(); }
+        std::wstring_view View() const { return std::wstring_view(chars, size); }
+
+    private:
+        void Release() {
+            if (owned) delete[] chars;
+            owned = false;
+        }
     };
+    // An edited line, with characters of its own.
     static StoredLine Store(std::wstring_view text, LineEnd end = LineEnd::None);
 
+    // The text as last set, never changed while lines point into it (held by pointer so
+    // that moving the buffer cannot move a short string's characters).
+    std::unique_ptr<const std::wstring> loaded_;
     std::vector<StoredLine> lines_;
     LineEnd defaultEnd_ = LineEnd::CrLf;
     std::vector<Step> undo_;

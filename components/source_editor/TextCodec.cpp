@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tintpad {
@@ -11,23 +13,105 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
 
 unsigned char Byte(std::string_view bytes, size_t i) { return static_cast<unsigned char>(bytes[i]); }
 
+// Source files are mostly ASCII: the loops below look at eight bytes at a time where they
+// can and at single bytes only around the others.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t Word(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Nonzero when a byte of the word is zero (exact as a whole, not per byte).
+constexpr std::uint64_t ZeroByteIn(std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; }
+
+struct ByteKinds {
+    bool nul = false;
+    bool nonAscii = false;
+};
+
+ByteKinds KindsOf(std::string_view bytes) {
+    ByteKinds kinds;
+    std::uint64_t high = 0, zero = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const std::uint64_t word = Word(bytes.data() + i);
+        high |= word;
+        zero |= ZeroByteIn(word);
+    }
+    for (; i < bytes.size(); ++i) {
+        high |= Byte(bytes, i);
+        zero |= Byte(bytes, i) == 0;
+    }
+    kinds.nul = zero != 0;
+    kinds.nonAscii = (high & kHighBits) != 0;
+    return kinds;
+}
+
+// Characters go into the string a block at a time from a small buffer: sizing the string
+// to the text first would fill megabytes with zeros only to overwrite them. Flush ends.
+class WideWriter {
+public:
+    WideWriter(std::wstring& text, size_t expected) : text_(text) { text_.reserve(expected); }
+    void Put(wchar_t c) {
+        if (used_ == kBlock) Flush();
+        block_[used_++] = c;
+    }
+    void PutCodePoint(char32_t c) {
+        if (sizeof(wchar_t) == 2 && c > 0xFFFF) {
+            Put(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+            Put(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            Put(static_cast<wchar_t>(c));
+        }
+    }
+    // Each byte as the character of the same number.
+    void PutBytes(std::string_view bytes) {
+        for (size_t i = 0; i < bytes.size();) {
+            if (used_ == kBlock) Flush();
+            const size_t count = std::min(kBlock - used_, bytes.size() - i);
+            const auto* from = reinterpret_cast<const unsigned char*>(bytes.data() + i);
+            wchar_t* to = block_ + used_;
+            for (size_t k = 0; k < count; ++k) to[k] = static_cast<wchar_t>(from[k]);
+            used_ += count;
+            i += count;
+        }
+    }
+    void Flush() {
+        text_.append(block_, used_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr size_t kBlock = 4096;
+    std::wstring& text_;
+    wchar_t block_[kBlock];
+    size_t used_ = 0;
+};
+
 std::wstring DecodeUtf8(std::string_view bytes) {
     std::wstring text;
-    text.reserve(bytes.size());
+    WideWriter out(text, bytes.size());
     for (size_t i = 0; i < bytes.size();) {
         const unsigned char c = Byte(bytes, i);
         if (c < 0x80) {
-            text += static_cast<wchar_t>(c);
-            ++i;
+            size_t end = i + 1;
+            while (end + 8 <= bytes.size() && (Word(bytes.data() + end) & kHighBits) == 0) end += 8;
+            while (end < bytes.size() && Byte(bytes, end) < 0x80) ++end;
+            out.PutBytes(bytes.substr(i, end - i));
+            i = end;
             continue;
         }
         // Only called on text IsStrictUtf8 accepted.
         const int follow = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
         char32_t value = c & (0x3F >> follow);
         for (int k = 1; k <= follow; ++k) value = (value << 6) | (Byte(bytes, i + static_cast<size_t>(k)) & 0x3F);
-        AppendCodePoint(text, value);
+        out.PutCodePoint(value);
         i += static_cast<size_t>(follow) + 1;
     }
+    out.Flush();
     return text;
 }
 
@@ -111,8 +195,10 @@ void EncodeUnits(std::wstring_view text, size_t unitSize, bool bigEndian, std::s
 }
 
 std::wstring DecodeBytes(std::string_view bytes) {
-    std::wstring text(bytes.size(), L'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<wchar_t>(Byte(bytes, i));
+    std::wstring text;
+    WideWriter out(text, bytes.size());
+    out.PutBytes(bytes);
+    out.Flush();
     return text;
 }
 
@@ -132,9 +218,27 @@ LineEnd FirstLineEnd(std::wstring_view text) {
     return at + 1 < text.size() && text[at + 1] == L'\n' ? LineEnd::CrLf : LineEnd::Cr;
 }
 
-bool HasNul(std::string_view bytes) { return bytes.find('\0') != std::string_view::npos; }
-
 }  // namespace
+
+bool IsPlainAscii(std::string_view bytes) {
+    const ByteKinds kinds = KindsOf(bytes);
+    return !kinds.nul && !kinds.nonAscii;
+}
+
+void AppendPlainAscii(std::string_view bytes, std::wstring& text) {
+    const size_t start = text.size();
+    text.resize(start + bytes.size());
+    wchar_t* to = text.data() + start;
+    for (const char c : bytes) *to++ = static_cast<wchar_t>(c);
+}
+
+FileFormat PlainAsciiFormat(std::wstring_view text, const CodePage& codePage) {
+    FileFormat format;
+    format.encoding = Encoding::Ansi;
+    format.codePage = codePage.Id();
+    format.lineEnd = FirstLineEnd(text);
+    return format;
+}
 
 char32_t NextCodePoint(std::wstring_view text, size_t& i) {
     const char32_t c = static_cast<std::make_unsigned_t<wchar_t>>(text[i++]);
@@ -165,6 +269,7 @@ bool IsStrictUtf8(std::string_view bytes, bool* nonAscii) {
         const unsigned char c = Byte(bytes, i);
         if (c < 0x80) {
             ++i;
+            while (i + 8 <= bytes.size() && (Word(bytes.data() + i) & kHighBits) == 0) i += 8;
             continue;
         }
         *nonAscii = true;
@@ -210,21 +315,20 @@ std::wstring DecodeText(std::string_view bytes, FileFormat& format, const CodePa
     } else if (StartsWith(bytes, "\xFE\xFF")) {
         format.encoding = Encoding::Utf16Be;
         text = DecodeUnits(bytes.substr(2), 2, true, format.trailingBytes);
-    } else if (HasNul(bytes)) {
+    } else if (const ByteKinds kinds = KindsOf(bytes); kinds.nul) {
         format.encoding = Encoding::Bytes;
         format.binary = true;
         text = DecodeBytes(bytes);
+    } else if (!kinds.nonAscii) {
+        AppendPlainAscii(bytes, text);
+        format = PlainAsciiFormat(text, codePage);
+        return text;
     } else if (StartsWith(bytes, "\xEF\xBB\xBF") && IsStrictUtf8(bytes.substr(3), &nonAscii)) {
         format.encoding = Encoding::Utf8Bom;
         text = DecodeUtf8(bytes.substr(3));
-    } else if (IsStrictUtf8(bytes, &nonAscii) && nonAscii) {
+    } else if (IsStrictUtf8(bytes, &nonAscii)) {
         format.encoding = Encoding::Utf8;
         text = DecodeUtf8(bytes);
-    } else if (!nonAscii) {
-        // Plain ASCII reads the same in every code page.
-        format.encoding = Encoding::Ansi;
-        format.codePage = codePage.Id();
-        text = DecodeBytes(bytes);
     } else {
         format.encoding = Encoding::Ansi;
         format.codePage = codePage.Id();

@@ -46,6 +46,14 @@ const CodePage& SystemCodePage();
 // Text as read, line endings included as they stand in the file.
 std::wstring DecodeText(std::string_view bytes, FileFormat& format, const CodePage& codePage = SystemCodePage());
 
+// Plain ASCII without NULs reads the same in every code page, and most files of source
+// code are nothing else: such bytes can be decoded a block at a time as they are read,
+// with no copy of the whole file kept. DecodeText decides for anything else.
+bool IsPlainAscii(std::string_view bytes);
+void AppendPlainAscii(std::string_view bytes, std::wstring& text);
+// The format DecodeText gives a text that was plain ASCII throughout.
+FileFormat PlainAsciiFormat(std::wstring_view text, const CodePage& codePage = SystemCodePage());
+
 enum class EncodeOutcome {
     Done,
     SwitchedToUtf8,  // the code page cannot hold every character: written as UTF-8 (format changed)

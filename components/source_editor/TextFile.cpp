@@ -64,23 +64,48 @@ bool LoadTextFile(const std::wstring& path, std::wstring& text, FileFormat& form
                 Megabytes(kLargestFile) + L" MB)";
         return false;
     }
-    std::string bytes(static_cast<size_t>(total), '\0');
+    // Read a block at a time into one small buffer: plain ASCII is decoded on the way, and
+    // only a file that turns out to be something else is gathered whole for DecodeText.
+    constexpr size_t kBlock = 64 * 1024;
+    std::string block(static_cast<size_t>(std::min<std::uint64_t>(total, kBlock)), '\0');
+    std::wstring ascii;
+    ascii.reserve(static_cast<size_t>(total));
+    std::string bytes;
+    bool plain = true;
     size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 16u * 1024 * 1024));
+    while (done < total) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::uint64_t>(total - done, block.size()));
         DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) {
+        if (!ReadFile(file.get(), block.data(), chunk, &got, nullptr)) {
             error = ReasonForSystemError(GetLastError());
             return false;
         }
         if (!got) break;
         done += got;
+        const std::string_view read(block.data(), got);
+        if (plain && IsPlainAscii(read)) {
+            AppendPlainAscii(read, ascii);
+            continue;
+        }
+        if (plain) {
+            // The characters so far are the bytes so far, one for one.
+            plain = false;
+            bytes.reserve(static_cast<size_t>(total));
+            for (const wchar_t c : ascii) bytes += static_cast<char>(c);
+            ascii = std::wstring();
+        }
+        bytes.append(read);
     }
-    if (done != bytes.size()) {
+    if (done != total) {
         error = L"the file became shorter while it was read";
         return false;
     }
-    text = DecodeText(bytes, format);
+    if (plain) {
+        format = PlainAsciiFormat(ascii);
+        text = std::move(ascii);
+    } else {
+        text = DecodeText(bytes, format);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Tintpad: the members the environment calls.
 #include <algorithm>
+#include <utility>
 
 #include "TintpadWindow.h"
 
@@ -11,7 +12,7 @@ bool TintpadWindow::LoadFromFile(const std::wstring& path) {
     if (!LoadTextFile(path, text, format, lastError_)) return false;
     format_ = format;
     fileName_ = path;
-    SetText(text);
+    TakeText(std::move(text));
     if (events.fileLoaded) events.fileLoaded(path);
     if (events.updateCursorPos) events.updateCursorPos(1, 1);
     return true;
@@ -170,7 +171,7 @@ bool TintpadWindow::Redo() {
 }
 
 void TintpadWindow::RefreshComplete() {
-    colorizer_.Reset(text_.Lines());
+    colorizer_.Restart(static_cast<size_t>(text_.LineCount()));
     UpdateScrollBars();
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }

@@ -92,15 +92,18 @@ void TintpadWindow::SetColorSyntax(bool on) {
 
 void TintpadWindow::SetLanguage(int code) {
     colorizer_.SetLanguage(code == 1 ? Language::Java : code == 2 ? Language::Basic : Language::Cpp);
-    colorizer_.Reset(text_.Lines());
+    colorizer_.Restart(static_cast<size_t>(text_.LineCount()));
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void TintpadWindow::SetText(const std::wstring& text) {
-    text_.SetText(text);
+void TintpadWindow::SetText(const std::wstring& text) { TakeText(text); }
+
+void TintpadWindow::TakeText(std::wstring text) {
+    text_.TakeText(std::move(text));
     int first = 0, last = 0;
     text_.TakeChangedLines(&first, &last);
-    colorizer_.Reset(text_.Lines());
+    // Colour states are computed as painting reaches their lines.
+    colorizer_.Restart(static_cast<size_t>(text_.LineCount()));
     caret_ = anchor_ = Position{};
     topLine_ = scrollX_ = 0;
     wasDirty_ = false;
@@ -169,7 +172,7 @@ void TintpadWindow::PaintLine(HDC dc, int line, int y, const RECT& client) {
     std::vector<COLORREF> fore, back;
     const bool current = line == caret_.line && NoSelection();
     const COLORREF lineBack = current ? colors.currentLine : colors.back;
-    if (colorSyntax_) colorizer_.ColourLine(text, colorizer_.StartsInComment(line), spans_);
+    if (colorSyntax_) colorizer_.ColourLine(text, colorizer_.StartsInComment(text_.Lines(), line), spans_);
     else spans_.clear();
     Position from = anchor_ < caret_ ? anchor_ : caret_;
     Position to = anchor_ < caret_ ? caret_ : anchor_;
@@ -242,12 +245,19 @@ void TintpadWindow::ScrollToLine(int top) {
 void TintpadWindow::UpdateScrollBars() {
     if (!hwnd_) return;
     // Setting a bar redraws it, which under Wine costs many times the repaint of the text;
-    // most edits leave both bars as they were, so a bar is set only when it changes.
+    // most edits leave both bars as they were, so a bar is set only when it changes. A bar
+    // that appears or goes resizes the text area, and the resize comes back here for the
+    // other bar: that one is not drawn on its own then, as the resize draws the whole frame
+    // anew with the next paint (drawing it from within took longer than reading a large
+    // file).
+    const bool withinResize = settingBars_;
+    settingBars_ = true;
+    const BOOL redraw = withinResize ? FALSE : TRUE;
     const SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE | SIF_POS, 0, text_.LineCount() - 1,
                               static_cast<UINT>(VisibleLines()), topLine_, 0};
     if (!SameScrollBar(vertical, shownVertical_)) {
         shownVertical_ = vertical;  // first, as setting it may resize the window and come back here
-        SetScrollInfo(hwnd_, SB_VERT, &vertical, TRUE);
+        SetScrollInfo(hwnd_, SB_VERT, &vertical, redraw);
     }
     RECT client;
     GetClientRect(hwnd_, &client);
@@ -255,8 +265,9 @@ void TintpadWindow::UpdateScrollBars() {
                                 static_cast<UINT>(client.right), scrollX_, 0};
     if (!SameScrollBar(horizontal, shownHorizontal_)) {
         shownHorizontal_ = horizontal;
-        SetScrollInfo(hwnd_, SB_HORZ, &horizontal, TRUE);
+        SetScrollInfo(hwnd_, SB_HORZ, &horizontal, redraw);
     }
+    settingBars_ = withinResize;
 }
 
 void TintpadWindow::UpdateCaret() {

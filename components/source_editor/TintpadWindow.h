@@ -158,6 +158,8 @@ private:
     void ScrollToLine(int top);
     void UpdateCaret();
     void AfterEdit();
+    // SetText's work, taking the text over (a loaded file's, without a copy).
+    void TakeText(std::wstring text);
     void ReplaceSelection(const std::wstring& text, EditKind kind);
     COLORREF ColorOf(TokenKind kind) const;
     int ColumnWidthUpTo(std::wstring_view line, int column) const;
@@ -178,6 +180,7 @@ private:
     // What the scroll bars were last set to.
     SCROLLINFO shownVertical_{};
     SCROLLINFO shownHorizontal_{};
+    bool settingBars_ = false;  // inside UpdateScrollBars (a bar's resize comes back to it)
     bool selecting_ = false;
     bool wasDirty_ = false;
     FileFormat format_;

@@ -1,6 +1,6 @@
 // The editor control against the system's EDIT and RichEdit controls on a generated C++
-// file of 100,000 lines (about 4 MB): load from disk and first paint (beside reading the
-// file's bytes), a keystroke in the middle,
+// file of 100,000 lines (about 4 MB): load from disk and first paint in a new editor
+// (beside reading the file's bytes, each the best of five), a keystroke in the middle,
 // scrolling to the end, and memory. RichEdit slows down far more than in proportion to
 // the text under Wine, so it gets a tenth of the file and its figure is marked so.
 // Needs a display.
@@ -119,7 +119,6 @@ int main() {
     HWND frame = Frame();
     TintpadWindow editor;
     editor.Create(frame, RECT{0, 0, 880, 660});
-    const size_t before = WorkingSet();
 
     // From the file on disk, as a user opens it, beside reading the same file's bytes (the
     // cache warm for both).
@@ -136,25 +135,32 @@ int main() {
     double readBytes = 1e30;
     for (int round = 0; round < 5; ++round) readBytes = std::min(readBytes, ReadBytes(path));
 
-    // Where the load goes: decoding the bytes, and the text into an editor of its own.
-    double decode = 0, setText = 0;
-    {
-        const std::string bytes(source.begin(), source.end());
+    // Load and first paint as a user opens the file: a new editor each round, the file read
+    // from disk and the window painted (the best of five, as for reading the bytes). Where
+    // it goes: reading and decoding the file alone, the load call, the first paint.
+    double load = 1e30, readDecode = 1e30, loadCall = 1e30, firstPaint = 1e30;
+    for (int round = 0; round < 5; ++round) {
         auto begin = std::chrono::steady_clock::now();
-        FileFormat format;
-        const std::wstring decoded = DecodeText(bytes, format);
-        decode = Milliseconds(begin);
-        TintpadWindow scratch;
-        scratch.Create(frame, RECT{0, 0, 880, 660});
+        {
+            std::wstring text, error;
+            FileFormat format;
+            LoadTextFile(path, text, format, error);
+            readDecode = std::min(readDecode, Milliseconds(begin));
+        }
+        TintpadWindow opened;
+        opened.Create(frame, RECT{0, 0, 880, 660});
         begin = std::chrono::steady_clock::now();
-        scratch.SetText(decoded);
-        setText = Milliseconds(begin);
+        opened.LoadFromFile(path);
+        loadCall = std::min(loadCall, Milliseconds(begin));
+        const auto painting = std::chrono::steady_clock::now();
+        UpdateWindow(opened.hWnd());
+        firstPaint = std::min(firstPaint, Milliseconds(painting));
+        load = std::min(load, Milliseconds(begin));
     }
 
-    auto start = std::chrono::steady_clock::now();
+    const size_t before = WorkingSet();
     editor.LoadFromFile(path);
     UpdateWindow(editor.hWnd());
-    const double load = Milliseconds(start);
     const size_t after = WorkingSet();
     DeleteFileW(path.c_str());
 
@@ -171,7 +177,7 @@ int main() {
     const double keyShallow = Keystroke(small.hWnd());
     const double repaintShallow = RepaintAlone(small.hWnd());
 
-    start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     editor.SetSelection(editor.LineCount(), 1, editor.LineCount(), 1, 0);
     UpdateWindow(editor.hWnd());
     const double scroll = Milliseconds(start);
@@ -185,7 +191,8 @@ int main() {
     std::printf("file: 100,000 lines, %.2f MB of text\n", megabytes);
     std::printf("Tintpad load from disk and first paint: %.1f ms; reading the file's bytes %.1f ms: %.2f times (goal 5)\n",
                 load, readBytes, load / readBytes);
-    std::printf("  of it: decoding the bytes %.1f ms, the text into the editor %.1f ms\n", decode, setText);
+    std::printf("  of it: reading and decoding the file %.1f ms, the load call %.1f ms, the first paint %.1f ms\n",
+                readDecode, loadCall, firstPaint);
     std::printf("EDIT load and first paint:      %9.1f ms\n", edit);
     std::printf("RichEdit, 10,000 lines only:    %9.1f ms\n", rich);
     std::printf("keystroke + repaint, line 50,000 of 100,000: %.3f ms; text repaint alone %.3f ms: %.2f times (goal 1.5)\n",

@@ -1,6 +1,7 @@
 // libFuzzer target: the colouring state machine over any text, in each language. The
-// spans of a line lie inside it, in order; and after any edit, the states kept by Update
-// are those a colouring of the whole new text gives.
+// spans of a line lie inside it, in order, and the state it ends in is the one computed
+// without spans; and after any edit, the states kept by Update are those a colouring of
+// the whole new text gives, whether they were all computed before the edit or only some.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Span> spans;
     for (int line = 0; line < buffer.LineCount(); ++line) {
         const std::wstring_view chars = buffer.Line(line);
-        colorizer.ColourLine(chars, colorizer.StartsInComment(line), spans);
+        const bool ends = colorizer.ColourLine(chars, colorizer.StartsInComment(line), spans);
+        Check(ends == colorizer.EndsInComment(chars, colorizer.StartsInComment(line)));
         int after = 0;
         for (const Span& span : spans) {
             Check(span.start >= after && span.length >= 0);
@@ -43,14 +45,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // Another colorizer knows only the states down to a line the input chooses.
+    SyntaxColorizer partial;
+    partial.SetLanguage(colorizer.GetLanguage());
+    partial.Restart(static_cast<size_t>(buffer.LineCount()));
+    partial.StartsInComment(buffer.Lines(), static_cast<int>(data[1]) % buffer.LineCount());
+
     int first = 0, last = 0;
     buffer.TakeChangedLines(&first, &last);
-    buffer.Insert(Position{0, 0}, edit);
-    if (buffer.TakeChangedLines(&first, &last)) colorizer.Update(buffer.Lines(), first, last);
+    // The edit goes in at a line the input chooses too.
+    const Position at{static_cast<int>(data[0] / 3) % buffer.LineCount(), 0};
+    buffer.Insert(at, edit);
+    if (buffer.TakeChangedLines(&first, &last)) {
+        colorizer.Update(buffer.Lines(), first, last);
+        partial.Update(buffer.Lines(), first, last);
+    }
     SyntaxColorizer fresh;
     fresh.SetLanguage(colorizer.GetLanguage());
     fresh.Reset(buffer.Lines());
-    for (int line = 0; line < buffer.LineCount(); ++line)
+    for (int line = 0; line < buffer.LineCount(); ++line) {
         Check(colorizer.StartsInComment(line) == fresh.StartsInComment(line));
+        Check(partial.StartsInComment(buffer.Lines(), line) == fresh.StartsInComment(line));
+    }
     return 0;
 }

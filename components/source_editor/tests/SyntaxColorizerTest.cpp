@@ -78,4 +78,48 @@ TEST(SyntaxColorizer, BlockCommentStatesFollowEditsAndStayLocal) {
     colorizer.Update(lines, 500, 502);
     EXPECT_TRUE(colorizer.StartsInComment(502));
     EXPECT_TRUE(colorizer.StartsInComment(1500));  // the comment never closes now
+
+    // Lines added at the end of a text whose states are all known are known too.
+    lines.insert(lines.end(), {L"*/", L"int z;"});
+    colorizer.Update(lines, static_cast<int>(lines.size()) - 3, static_cast<int>(lines.size()) - 1);
+    EXPECT_TRUE(colorizer.StartsInComment(static_cast<int>(lines.size()) - 2));
+    EXPECT_FALSE(colorizer.StartsInComment(static_cast<int>(lines.size()) - 1));
+}
+
+TEST(SyntaxColorizer, StatesComputedOnlyAsFarAsAskedMatchAWholeColouringAfterEdits) {
+    std::vector<std::wstring> lines(3000, L"int x; // not /* a comment");
+    lines[5] = L"/* open";
+    lines[2000] = L"close */ /* and open again";
+    SyntaxColorizer lazy;
+    lazy.Restart(lines.size());
+    EXPECT_TRUE(lazy.StartsInComment(lines, 100));  // computed down to line 100 only
+
+    struct Edit {
+        const char* what;
+        int line;
+        int removed;                         // lines after it that go
+        std::vector<std::wstring> inserted;  // replaces the line
+    };
+    const Edit edits[] = {
+        {"lines removed", 19, 10, {L"int y;"}},
+        {"beyond the known states", 2500, 0, {L"/*", L"x", L"*/"}},
+        {"a line more", 5, 0, {L"int y;", L"/* open"}},
+        {"the comment closed", 50, 0, {L"*/"}},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const auto at = lines.begin() + edit.line;
+        *at = edit.inserted[0];
+        lines.erase(at + 1, at + 1 + edit.removed);
+        lines.insert(lines.begin() + edit.line + 1, edit.inserted.begin() + 1, edit.inserted.end());
+        lazy.Update(lines, edit.line, edit.line + static_cast<int>(edit.inserted.size()) - 1);
+        SyntaxColorizer whole;
+        whole.Reset(lines);
+        for (int line = 0; line < 200; ++line)
+            ASSERT_EQ(lazy.StartsInComment(lines, line), whole.StartsInComment(line)) << "line " << line;
+    }
+    SyntaxColorizer whole;
+    whole.Reset(lines);
+    for (int line = 0; line < static_cast<int>(lines.size()); ++line)
+        ASSERT_EQ(lazy.StartsInComment(lines, line), whole.StartsInComment(line)) << "line " << line;
 }

@@ -75,3 +75,42 @@ TEST(TextFile, TextTheCodePageCannotHoldIsSavedAsUtf8WithANotice) {
     EXPECT_EQ(text, L"\x65E5\x672C");
     DeleteFileW(path.c_str());
 }
+
+TEST(TextFile, AFileReadsAsItsBytesDecodeWhereverItStopsBeingPlainAscii) {
+    // Plain ASCII is decoded as it is read; what comes after it (in the first block or
+    // many blocks on) must still decide the whole file's reading.
+    const std::string ascii(200 * 1024 + 7, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"plain", "x\ny\r\n" + ascii},
+        {"empty", ""},
+        {"utf-8 far in", ascii + "caf\xC3\xA9\r\n"},
+        {"utf-8 with bom", "\xEF\xBB\xBF" "caf\xC3\xA9\n" + ascii},
+        {"not utf-8 far in", ascii + "\xE9\xFF"},
+        {"a nul far in", ascii + std::string("\0z", 2)},
+        {"utf-16", std::string("\xFF\xFE" "a\0\r\0\n\0", 8)},
+    };
+    const std::wstring path = TempFile(L"tintpad_blocks.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        std::wstring text, error;
+        FileFormat read;
+        ASSERT_TRUE(LoadTextFile(path, text, read, error));
+        FileFormat decoded;
+        EXPECT_EQ(text, DecodeText(c.bytes, decoded));
+        EXPECT_EQ(read.encoding, decoded.encoding);
+        EXPECT_EQ(read.codePage, decoded.codePage);
+        EXPECT_EQ(read.lineEnd, decoded.lineEnd);
+        EXPECT_EQ(read.binary, decoded.binary);
+        EXPECT_EQ(read.trailingBytes, decoded.trailingBytes);
+    }
+    DeleteFileW(path.c_str());
+}
