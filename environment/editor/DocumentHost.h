@@ -19,6 +19,8 @@ public:
     virtual void DocumentClosed(frmDocument& document) = 0;
     // The document was saved: its file's new text is the one to read (UpdateTheFile).
     virtual void DocumentSaved(frmDocument&) {}
+    // Typing paused in a changed document: its text as it stands is the one to read.
+    virtual void TypingPaused(frmDocument&) {}
     virtual HICON Icon(const std::wstring& key) = 0;
     // Quick help for code documents, or null when there is none.
     virtual clsIHelp* QuickHelp() { return nullptr; }

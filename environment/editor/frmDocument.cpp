@@ -13,6 +13,9 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"QuillonCodeDocument";
 constexpr UINT_PTR kFocusTimer = 1;
+// Typing has paused when no key came for this long; the class view then reads the text again.
+constexpr UINT_PTR kTypingPauseTimer = 2;
+constexpr UINT kTypingPause = 700;
 constexpr int kMemberListId = 101;
 // The help topic "Help while you work" (member lists, tips, F1), where F1 lands when the word
 // at the cursor has no help of its own.
@@ -98,8 +101,12 @@ bool frmDocument::Create() {
         // A click into the list is a choice from it, not a move elsewhere.
         if (GetFocus() != memberList_) CancelQuickHelp();
     };
-    events.keyDown = [this](int& key, int shift) { OnKeyDown(key, shift); };
+    events.keyDown = [this](int& key, int shift) {
+        SetTimer(hwnd_, kTypingPauseTimer, kTypingPause, nullptr);
+        OnKeyDown(key, shift);
+    };
     events.keyPress = [this](int character) {
+        SetTimer(hwnd_, kTypingPauseTimer, kTypingPause, nullptr);
         if (character != VK_ESCAPE) OnKeyPress();  // Escape has put quick help away
     };
     events.mouseUp = [this](int button, int, int x, int y) {
@@ -405,6 +412,10 @@ LRESULT frmDocument::OnMessage(UINT message, WPARAM w, LPARAM l) {
     }
     case WM_TIMER:
         if (w == kFocusTimer) OnFocusTick();
+        if (w == kTypingPauseTimer) {
+            KillTimer(hwnd_, kTypingPauseTimer);
+            if (editor_->Dirty()) host_.TypingPaused(*this);
+        }
         return 0;
     case WM_COMMAND:
         if (LOWORD(w) != kMemberListId) break;

@@ -238,6 +238,11 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
     return document;
 }
 
+void clsDocuments::TypingPaused(frmDocument& document) {
+    // The class view follows what is being typed, not only what was saved.
+    DocumentSaved(document);
+}
+
 void clsDocuments::DocumentSaved(frmDocument& document) {
     int kind = 0;
     if (project && project->FindProjectFile(document.m_FileName, &kind))

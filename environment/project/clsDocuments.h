@@ -90,6 +90,7 @@ public:
     void SetActiveForm(HWND window) override;
     void DocumentClosed(frmDocument& document) override;
     void DocumentSaved(frmDocument& document) override;
+    void TypingPaused(frmDocument& document) override;
     HICON Icon(const std::wstring& key) override;
     clsIHelp* QuickHelp() override { return quickHelp_.get(); }
 

@@ -283,6 +283,25 @@ TEST_F(Projects, TheTabsSayWhatTheyHoldTheToolboxHasItsMenuAndEnterInTheHelpList
     EXPECT_EQ(presented, L"runtime.chm|0");
 }
 
+TEST_F(Projects, TheClassViewFollowsTypingWhenItPauses) {
+    ASSERT_TRUE(project->OpenProject__(MakeProject(7)));
+    explorer->SelectTab(1);
+    frmDocument* header = documents->GetDoc(Path(L"Shapes.h"), true);
+    ASSERT_TRUE(header);
+    real_input::Pump();
+    EXPECT_FALSE(explorer->Tree().SelectClass(L"CShape", L"Added"));
+    header->tBox().SetSelection(5, 25, 5, 25, 0);  // after "void OnlyDeclared();"
+    SetForegroundWindow(main->Handle());
+    header->tBox().SetFocus();
+    real_input::Type(L" void Added();");
+    for (int i = 0; i < 20 && !explorer->Tree().SelectClass(L"CShape", L"Added"); ++i) {
+        Sleep(100);
+        real_input::Pump();
+    }
+    EXPECT_TRUE(explorer->Tree().SelectClass(L"CShape", L"Added")) << ToUtf8(header->tBox().Text());
+    EXPECT_TRUE(header->tBox().Dirty());  // read from the text, not saved
+}
+
 TEST_F(Projects, ParsingOnTheWorkerFillsTheClassViewAsResultsArrive) {
     project->Component().SetAsyncLoad(true);
     HWND explorerWindow = explorer->Handle();
