@@ -397,6 +397,9 @@ void frmMain::SetActiveForm(HWND window) {
     }
     PumpPendingMessages();
     settingActive_ = false;
+    // Focusing a document can bring the main window forward without activating it anew (a
+    // screen without a window manager restacks it over its floating tool windows).
+    if (hwnd_) PostMessageW(hwnd_, kRaiseToolWindowsMessage, 0, 0);
 }
 
 void frmMain::ApplyMenuRules(const std::wstring& topMenu) {
