@@ -288,7 +288,11 @@ TEST_F(Projects, TheClassViewFollowsTypingWhenItPauses) {
     explorer->SelectTab(1);
     frmDocument* header = documents->GetDoc(Path(L"Shapes.h"), true);
     ASSERT_TRUE(header);
-    real_input::Pump();
+    // The document puts the cursor on its first line a moment after it is shown.
+    for (int i = 0; i < 10; ++i) {
+        Sleep(50);
+        real_input::Pump(1);
+    }
     EXPECT_FALSE(explorer->Tree().SelectClass(L"CShape", L"Added"));
     header->tBox().SetSelection(5, 25, 5, 25, 0);  // after "void OnlyDeclared();"
     SetForegroundWindow(main->Handle());
