@@ -240,13 +240,18 @@ frmDocument* clsDocuments::GetDoc(const std::wstring& path, bool show) {
 
 void clsDocuments::TypingPaused(frmDocument& document) {
     // The class view follows what is being typed, not only what was saved.
-    DocumentSaved(document);
-}
-
-void clsDocuments::DocumentSaved(frmDocument& document) {
     int kind = 0;
     if (project && project->FindProjectFile(document.m_FileName, &kind))
         project->FileTextChanged(document.m_FileName, document.tBox().Text());
+}
+
+void clsDocuments::DocumentSaved(frmDocument& document) {
+    if (!project) return;
+    int kind = 0;
+    if (project->FindProjectFile(document.m_FileName, &kind))
+        project->FileTextChanged(document.m_FileName, document.tBox().Text());
+    else
+        project->ReparseProject();
 }
 
 frmDocument* clsDocuments::DocumentOf(const SourceEditor* editor) const {

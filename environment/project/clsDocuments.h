@@ -31,6 +31,9 @@ public:
     virtual std::wstring ProjectFolder() = 0;
     // The text stands for the file now (loaded unmodified, or saved): the class tree reads it.
     virtual void FileTextChanged(const std::wstring& path, const std::wstring& text) = 0;
+    // A file the project does not list was saved: its sources may include it, so all of
+    // them are read again.
+    virtual void ReparseProject() = 0;
 };
 
 class clsDocuments final : public DocumentHost {

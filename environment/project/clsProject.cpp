@@ -316,3 +316,9 @@ void clsProject::FileTextChanged(const std::wstring& path, const std::wstring& t
     quil::classtree::ProjectFileEntry* file = FileEntry(path);
     if (file && file->ReparseFromText(ToUtf8(text)) && changed) changed();
 }
+
+void clsProject::ReparseProject() {
+    if (!project_.IsOpen()) return;
+    project_.ReparseAll();
+    if (changed) changed();
+}

@@ -76,6 +76,7 @@ public:
     long ProjectLanguage() override { return project_.IsOpen() ? project_.ProjectType() : 0; }
     std::wstring ProjectFolder() override { return Folder(); }
     void FileTextChanged(const std::wstring& path, const std::wstring& text) override;
+    void ReparseProject() override;
 
     // The file entry of a path (as FindProjectFile finds it), or null.
     quil::classtree::ProjectFileEntry* FileEntry(const std::wstring& path);

@@ -306,6 +306,31 @@ TEST_F(Projects, TheClassViewFollowsTypingWhenItPauses) {
     EXPECT_TRUE(header->tBox().Dirty());  // read from the text, not saved
 }
 
+TEST_F(Projects, SavingAFileTheProjectDoesNotListReadsTheWholeProjectAgain) {
+    ASSERT_TRUE(project->OpenProject__(MakeProject(7)));
+    explorer->SelectTab(1);
+    real_input::Pump();
+    ASSERT_FALSE(explorer->Tree().SelectClass(L"CShape", L"Outside"));
+    // The header changes behind the project's back (a generator, another editor); what is
+    // saved next is a file the project does not list, which a source may include.
+    Write(Path(L"Shapes.h"), "class CShape {\r\npublic:\r\n    void Outside();\r\n};\r\n");
+    Write(Path(L"extra.h"), "// more\r\n");
+    frmDocument* other = documents->GetDoc(Path(L"extra.h"), true);
+    ASSERT_TRUE(other);
+    for (int i = 0; i < 10; ++i) {  // the document places its cursor a moment after it shows
+        Sleep(50);
+        real_input::Pump(1);
+    }
+    SetForegroundWindow(main->Handle());
+    other->tBox().SetFocus();
+    real_input::Type(L"x");
+    real_input::Pump();
+    ASSERT_TRUE(other->tBox().Dirty());
+    ASSERT_TRUE(other->SaveFile());
+    real_input::Pump();
+    EXPECT_TRUE(explorer->Tree().SelectClass(L"CShape", L"Outside"));
+}
+
 TEST_F(Projects, ParsingOnTheWorkerFillsTheClassViewAsResultsArrive) {
     project->Component().SetAsyncLoad(true);
     HWND explorerWindow = explorer->Handle();
