@@ -1,6 +1,7 @@
 // Benchmark of the class-tree parser (prints figures; not a test).
 //
-//   bench_class_parser [FOLDER] [--ctags PROGRAM]
+//   bench_class_parser [FOLDER] [--ctags PROGRAM] [--wine "COMMAND"]
+//   bench_class_parser.exe --parse-only FOLDER     (the Windows build, under Wine)
 //
 // Parses every C/C++ source file under FOLDER (default: the mingw-w64 headers), reading
 // each from its file, and runs universal-ctags over the same folder in the same run, told
@@ -8,6 +9,10 @@
 // of each, the classes and members each found, the share of ctags' classes and members that
 // the parser found as well, and what kinds of entries it missed. Last, the time to reparse
 // one 5,000-line file, as the editor asks when typing pauses.
+//
+// With --wine, COMMAND starts the Windows build of this program under Wine (for example
+// "scripts/wine-run win64 build/win64/components/class_tree/bench_class_parser.exe"); it
+// parses the same tree there and its time is printed beside the native one and ctags'.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -353,14 +358,40 @@ void TimeReparse(const char* what, const std::string& text) {
                 text.size() / 1024, entries, times[times.size() / 2], times.front());
 }
 
+// The parser's figures from the Windows build under Wine (its --parse-only line).
+bool RunUnderWine(const std::string& command, const std::string& folder, OurRun& run) {
+    const std::string windowsFolder = folder.size() > 0 && folder[0] == '/' ? "Z:" + folder : folder;
+    FILE* pipe = popen((command + " --parse-only '" + windowsFolder + "' 2>/dev/null").c_str(), "r");
+    if (!pipe) return false;
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, pipe)) {
+        double ms = 0, bytes = 0;
+        std::size_t classes = 0, members = 0;
+        if (std::sscanf(line, "parsed: %lf ms %lf bytes %zu classes %zu members", &ms, &bytes, &classes, &members) == 4) {
+            run.ms = ms;
+            run.bytes = static_cast<std::size_t>(bytes);
+            run.classes = classes;
+            run.members = members;
+            found = true;
+        }
+    }
+    pclose(pipe);
+    return found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string folder = "/usr/share/mingw-w64/include";
     std::string ctagsProgram = "ctags";
+    std::string wineCommand;
+    bool parseOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--ctags" && i + 1 < argc) ctagsProgram = argv[++i];
+        else if (arg == "--wine" && i + 1 < argc) wineCommand = argv[++i];
+        else if (arg == "--parse-only") parseOnly = true;
         else folder = arg;
     }
     std::vector<std::string> files;
@@ -380,8 +411,20 @@ int main(int argc, char** argv) {
 
     std::printf("tree: %s, %zu files\n\n", folder.c_str(), files.size());
     const OurRun ours = RunParser(files);
+    if (parseOnly) {
+        std::printf("parsed: %.1f ms %.0f bytes %zu classes %zu members\n", ours.ms, static_cast<double>(ours.bytes),
+                    ours.classes, ours.members);
+        return 0;
+    }
     std::printf("class-tree parser : %8.1f ms  %6.1f MB/s  %7zu classes  %8zu members\n", ours.ms,
                 ours.bytes / 1048576.0 / (ours.ms / 1000.0), ours.classes, ours.members);
+    OurRun underWine;
+    const bool wineRan = !wineCommand.empty() && RunUnderWine(wineCommand, folder, underWine);
+    if (wineRan)
+        std::printf("  same, under Wine: %8.1f ms  %6.1f MB/s  %7zu classes  %8zu members\n", underWine.ms,
+                    underWine.bytes / 1048576.0 / (underWine.ms / 1000.0), underWine.classes, underWine.members);
+    else if (!wineCommand.empty())
+        std::printf("  under Wine: \"%s\" gave no figures\n", wineCommand.c_str());
 
     const CtagsRun ctags = RunCtags(ctagsProgram, folder);
     if (ctags.version.find("Universal Ctags") == std::string::npos) {
@@ -398,7 +441,9 @@ int main(int argc, char** argv) {
                     ctags.ms, ours.bytes / 1048576.0 / (ctags.ms / 1000.0), classes, members, ctags.entries.size(),
                     ctags.ok ? "" : ", exit status not 0");
         std::printf("                    %s\n", ctags.version.c_str());
-        std::printf("parser takes %.1f %% of ctags' time\n\n", 100.0 * ours.ms / ctags.ms);
+        std::printf("parser takes %.1f %% of ctags' time\n", 100.0 * ours.ms / ctags.ms);
+        if (wineRan) std::printf("parser under Wine takes %.1f %% of ctags' time\n", 100.0 * underWine.ms / ctags.ms);
+        std::printf("\n");
         Compare(ctags, ours, std::set<std::string>(files.begin(), files.end()));
     }
 
