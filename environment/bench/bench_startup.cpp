@@ -1,8 +1,10 @@
 // Start-up: from the process's start to its main window shown on the screen, for Quillon
 // (its main frame, "QuillonMainWindow") beside its peer, a trivial one-window program
 // started the same way, the two taking turns. Prints the best of each and the median of
-// the rounds' ratios (goal 1.5).
-//   bench_startup [QUILLON.EXE [PEER.EXE]]   (defaults: beside this program's build folders)
+// the rounds' ratios (goal 1.5), and how soon the splash shows.
+//   bench_startup [QUILLON.EXE [PEER.EXE]]
+// By default Quillon as installed (the layout, built with this program, holds the programs
+// stripped, as users run them), else the one in the build folders.
 #include <windows.h>
 
 #include <algorithm>
@@ -38,22 +40,32 @@ BOOL CALLBACK FindShown(HWND window, LPARAM l) {
     return FALSE;
 }
 
-// Milliseconds from CreateProcess to the window shown; negative when it did not come.
-double TimeToWindow(const std::filesystem::path& program, const wchar_t* className) {
+struct Shown {
+    double first = -1;   // ms to its first visible window (Quillon's splash)
+    double wanted = -1;  // ms to the window asked for; negative when it did not come
+};
+
+Shown TimeToWindow(const std::filesystem::path& program, const wchar_t* className) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::wstring commandLine = L"\"" + program.wstring() + L"\"";
     const auto start = Clock::now();
+    Shown took;
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         program.parent_path().c_str(), &startup, &process))
-        return -1;
+        return took;
     Wanted wanted{process.dwProcessId, className};
-    double took = -1;
+    Wanted any{process.dwProcessId, nullptr};
     while (Clock::now() - start < std::chrono::seconds(60)) {
+        if (took.first < 0) {
+            EnumWindows(&FindShown, reinterpret_cast<LPARAM>(&any));
+            if (any.found) took.first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
         EnumWindows(&FindShown, reinterpret_cast<LPARAM>(&wanted));
         if (wanted.found) {
-            took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            took.wanted = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (took.first < 0) took.first = took.wanted;
             break;
         }
         Sleep(2);
@@ -74,30 +86,39 @@ std::filesystem::path Beside(const wchar_t* relative) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const std::filesystem::path quillon = argc > 1 ? argv[1] : Beside(L"..\\Quillon.exe");
+    const std::filesystem::path installed = Beside(L"..\\..\\install\\Quillon\\Bin\\Quillon.exe");
+    const std::filesystem::path quillon = argc > 1                          ? std::filesystem::path(argv[1])
+                                          : std::filesystem::exists(installed) ? installed
+                                                                               : Beside(L"..\\Quillon.exe");
     const std::filesystem::path peer = argc > 2 ? argv[2] : Beside(L"bench_startup_peer.exe");
     // The tip of the day comes after the main window; off, so that closing is not held up.
     SettingsStore::Instance().SaveLong(L"Options", L"Show Tips at Startup", 0);
 
     constexpr int kRounds = 7;
-    std::vector<double> quillonTimes, peerTimes, ratios;
+    std::vector<double> quillonTimes, splashTimes, peerTimes, ratios, splashRatios;
     TimeToWindow(quillon, L"QuillonMainWindow");  // the first start fills the caches for both
     TimeToWindow(peer, nullptr);
     for (int round = 0; round < kRounds; ++round) {
-        const double q = TimeToWindow(quillon, L"QuillonMainWindow");
-        const double p = TimeToWindow(peer, nullptr);
-        if (q < 0 || p < 0) {
-            std::fprintf(stderr, "bench_startup: %ls did not show its window\n", (q < 0 ? quillon : peer).c_str());
+        const Shown q = TimeToWindow(quillon, L"QuillonMainWindow");
+        const Shown p = TimeToWindow(peer, nullptr);
+        if (q.wanted < 0 || p.wanted < 0) {
+            std::fprintf(stderr, "bench_startup: %ls did not show its window\n", (q.wanted < 0 ? quillon : peer).c_str());
             return 1;
         }
-        quillonTimes.push_back(q);
-        peerTimes.push_back(p);
-        ratios.push_back(q / p);
+        quillonTimes.push_back(q.wanted);
+        splashTimes.push_back(q.first);
+        peerTimes.push_back(p.wanted);
+        ratios.push_back(q.wanted / p.wanted);
+        splashRatios.push_back(q.first / p.wanted);
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("start-up to the main window shown, %d rounds taking turns (after one warm-up start each)\n", kRounds);
-    std::printf("  Quillon:                          %8.1f ms at best\n", *std::min_element(quillonTimes.begin(), quillonTimes.end()));
-    std::printf("  peer, a trivial one-window program: %6.1f ms at best\n", *std::min_element(peerTimes.begin(), peerTimes.end()));
-    std::printf("  Quillon costs %.2f times the peer (median of the rounds' ratios; goal 1.5)\n", ratios[ratios.size() / 2]);
+    std::sort(splashRatios.begin(), splashRatios.end());
+    std::printf("start-up, %d rounds taking turns (after one warm-up start each): %ls\n", kRounds, quillon.c_str());
+    std::printf("  peer, a trivial one-window program, window shown: %7.1f ms at best\n", *std::min_element(peerTimes.begin(), peerTimes.end()));
+    std::printf("  Quillon, splash shown:                            %7.1f ms at best, %.2f times the peer (median)\n",
+                *std::min_element(splashTimes.begin(), splashTimes.end()), splashRatios[splashRatios.size() / 2]);
+    std::printf("  Quillon, main window shown:                       %7.1f ms at best, %.2f times the peer (median; goal 1.5)\n",
+                *std::min_element(quillonTimes.begin(), quillonTimes.end()), ratios[ratios.size() / 2]);
+    std::printf("  (the add-ins load before the main window is shown: the database wizard is a program of its own)\n");
     return 0;
 }
