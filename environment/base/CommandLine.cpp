@@ -4,9 +4,9 @@
 
 std::vector<std::wstring> GetCommandLine(const std::wstring& raw, int maximum) {
     std::vector<std::wstring> arguments(1);
-    bool inArgument = false;
+    bool inArgument = false, quoted = false;
     for (wchar_t c : raw) {
-        if (c == L' ' || c == L'\t') {
+        if (!quoted && (c == L' ' || c == L'\t')) {
             inArgument = false;
             continue;
         }
@@ -15,7 +15,8 @@ std::vector<std::wstring> GetCommandLine(const std::wstring& raw, int maximum) {
             arguments.emplace_back();
             inArgument = true;
         }
-        arguments.back() += c;
+        if (c == L'"') quoted = !quoted;
+        else arguments.back() += c;
     }
     return arguments;
 }

@@ -9,8 +9,10 @@
 
 #undef GetCommandLine  // our own, below; the system's is GetCommandLineW
 
-// Splits the raw command line (without the program name) at spaces and tabs; quotes have
-// no meaning. Element 0 is always empty; at most maximum arguments follow.
+// Splits the raw command line (without the program name) at spaces and tabs outside double
+// quotes; the quotes themselves are dropped, so "C:\My Files\App.qcp", as the shell passes a
+// double-clicked project, is one argument. Element 0 is always empty; at most maximum
+// arguments follow.
 std::vector<std::wstring> GetCommandLine(const std::wstring& raw, int maximum = 10);
 
 enum class ArgumentAction { Nothing, OpenProject, OpenDocument };

@@ -10,7 +10,7 @@ std::vector<std::pair<std::wstring, std::wstring>> AssociationEntries(const std:
     return {
         {L".qcp", L"Quillon"},
         {L"Quillon", L"Quillon project"},
-        {L"Quillon\\Shell\\Open\\Command", programFolder + L"\\Quillon.exe %1"},
+        {L"Quillon\\Shell\\Open\\Command", L"\"" + programFolder + L"\\Quillon.exe\" \"%1\""},
         {L"Quillon\\DefaultIcon", programFolder + L"\\Quillon.exe"},
     };
 }

@@ -2,13 +2,15 @@
 
 #include "base/CommandLine.h"
 
-TEST(CommandLine, SplitsAtSpacesAndTabsWithoutQuotes) {
+TEST(CommandLine, SplitsAtSpacesAndTabsOutsideQuotes) {
     struct Case { std::wstring raw; std::vector<std::wstring> expected; };
     const Case cases[] = {
         {L"", {L""}},
         {L"a.qcp b.cpp", {L"", L"a.qcp", L"b.cpp"}},
         {L"  a\t\tb  ", {L"", L"a", L"b"}},
-        {L"\"C:\\My Files\\x.cpp\"", {L"", L"\"C:\\My", L"Files\\x.cpp\""}},  // quotes mean nothing
+        {L"\"C:\\My Files\\x.cpp\"", {L"", L"C:\\My Files\\x.cpp"}},  // as the shell passes "%1"
+        {L"\"a.qcp\" b\"c d\"e", {L"", L"a.qcp", L"bc de"}},
+        {L"\"unclosed quote", {L"", L"unclosed quote"}},
         {L"1 2 3 4 5 6 7 8 9 10 11 12", {L"", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10"}},
     };
     for (const Case& c : cases) EXPECT_EQ(GetCommandLine(c.raw), c.expected) << std::string(c.raw.begin(), c.raw.end());

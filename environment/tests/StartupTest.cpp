@@ -83,7 +83,7 @@ TEST_F(ShellTest, StartUpCreatesTheSingletonsInOrderAndWritesTheSettings) {
     EXPECT_FALSE(IsWindowVisible(application.TipWindow()->Handle()));  // "Show Tips at Startup" is 0
     EXPECT_FALSE(application.TipWindow()->ShowAtStartupChecked());
     EXPECT_EQ(ClassesValue(L".qcp"), L"Quillon");
-    EXPECT_EQ(ClassesValue(L"Quillon\\Shell\\Open\\Command"), ProgramFolder() + L"\\Quillon.exe %1");
+    EXPECT_EQ(ClassesValue(L"Quillon\\Shell\\Open\\Command"), L"\"" + ProgramFolder() + L"\\Quillon.exe\" \"%1\"");
     // No add-in file beside this program: its default slots are the project builder and the
     // database wizard. One that is not registered here cannot be loaded, and says so.
     std::vector<std::wstring> shown;
