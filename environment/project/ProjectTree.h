@@ -1,12 +1,16 @@
 // The project component's trees, shown in one tree view: the class view (view mode 0) lists
 // the project's classes with their member functions and variables, the file view (view
 // mode 1) the project's files by kind. The tree keeps names, never pointers into the
-// component, so a reparse cannot leave it holding dead entries.
+// component, so a reparse cannot leave it holding dead entries. A class's members become
+// items only when it is opened: a project of thousands of members refills its tree in the
+// time its classes take.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,8 @@ public:
     bool SelectFile(const std::wstring& fileName);
     // The tool tip of a node in the file view: the file's full path (empty elsewhere).
     std::wstring TipFor(HTREEITEM item) const;
+    // A class is being opened (TVN_ITEMEXPANDING): its members become items.
+    void Expanding(HTREEITEM item);
 
     // Every class the project knows, sorted, for "Select class" lists.
     std::vector<std::wstring> ClassNames() const;
@@ -64,13 +70,43 @@ private:
         std::wstring member;     // members
         std::string fileName;    // file nodes: the path as the project lists it
     };
-    HTREEITEM Add(HTREEITEM parent, const std::wstring& text, int image, Node node);
+    // What a class node shows, gathered from every file that holds part of the class.
+    struct ClassShown {
+        ClassNodeKind kind = kNodeClass;
+        bool inDefinition = false;
+        bool hasMembers = false;
+        ClassNodeKind NodeKind() const;
+        int Image() const;
+    };
+    struct MemberShown {
+        std::wstring text;  // functions with their parameters, so overloads show apart
+        std::wstring name;
+        bool function = false;
+        bool operator<(const MemberShown& other) const;
+    };
+    HTREEITEM Add(HTREEITEM parent, const std::wstring& text, int image, Node node, bool hasChildren = false,
+                  HTREEITEM after = TVI_LAST);
+    size_t NodeIndex(HTREEITEM item) const;
     const Node* NodeOf(HTREEITEM item) const;
+    std::map<std::wstring, ClassShown> GatherClasses() const;
+    HTREEITEM AddClass(HTREEITEM after, const std::wstring& name, const ClassShown& shown);
     void FillClasses();
+    void UpdateClasses();
+    void UpdateClass(HTREEITEM item, const ClassShown& shown);
+    std::vector<MemberShown> MembersOf(const std::wstring& className) const;
+    void UpdateMembers(HTREEITEM classItem, const std::wstring& className);
+    // Deletes an item, noting when the selection goes with it.
+    void Delete(HTREEITEM item);
+    void FillMembers(HTREEITEM classItem);
     void FillFiles();
 
     quil::classtree::Project& project_;
     HWND tree_ = nullptr;
     int viewMode_ = 0;
     std::vector<Node> nodes_;
+    // The classes with members that are not items yet.
+    std::set<std::wstring> unfilled_;
+    // The class view shows the project's classes: a refresh brings them in line.
+    bool classesShown_ = false;
+    bool selectionGone_ = false;
 };

@@ -298,6 +298,11 @@ LRESULT frmProjectEx::OnNotify(NMHDR* header) {
     case TVN_KEYDOWN:
         if (reinterpret_cast<NMTVKEYDOWN*>(header)->wVKey == VK_RETURN) OnTreeEnter();
         return 0;
+    case TVN_ITEMEXPANDINGW: {
+        auto* expanding = reinterpret_cast<NMTREEVIEWW*>(header);
+        if (expanding->action & TVE_EXPAND) tree_.Expanding(expanding->itemNew.hItem);
+        return 0;
+    }
     case TVN_GETINFOTIPW: {
         auto* tip = reinterpret_cast<NMTVGETINFOTIPW*>(header);
         const std::wstring text = tree_.TipFor(tip->hItem);

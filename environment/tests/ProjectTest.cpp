@@ -331,6 +331,72 @@ TEST_F(Projects, SavingAFileTheProjectDoesNotListReadsTheWholeProjectAgain) {
     EXPECT_TRUE(explorer->Tree().SelectClass(L"CShape", L"Outside"));
 }
 
+namespace {
+
+std::wstring ItemText(HWND tree, HTREEITEM item) {
+    wchar_t text[256] = {};
+    TVITEMW query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = 256;
+    TreeView_GetItem(tree, &query);
+    return text;
+}
+
+// The texts of an item's children (of the roots for null).
+std::vector<std::wstring> ChildTexts(HWND tree, HTREEITEM parent) {
+    std::vector<std::wstring> texts;
+    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
+         item = TreeView_GetNextSibling(tree, item))
+        texts.push_back(ItemText(tree, item));
+    return texts;
+}
+
+HTREEITEM RootNamed(HWND tree, const std::wstring& text) {
+    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item))
+        if (ItemText(tree, item) == text) return item;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(Projects, TheClassViewFollowsChangesInPlaceKeepingWhatIsOpenAndSelected) {
+    ASSERT_TRUE(project->OpenProject__(MakeProject(7)));
+    explorer->SelectTab(1);
+    HWND tree = explorer->Tree().Handle();
+    HTREEITEM shape = RootNamed(tree, L"CShape");
+    ASSERT_TRUE(shape);
+    TreeView_Expand(tree, shape, TVE_EXPAND);  // as a click on its button does
+    ASSERT_EQ(ChildTexts(tree, shape), (std::vector<std::wstring>{L"Draw(int x)", L"OnlyDeclared()", L"width"}));
+    ASSERT_TRUE(explorer->Tree().SelectClass(L"CShape", L"OnlyDeclared"));
+
+    // Classes arrive before and after it, and it gains a member.
+    project->FileTextChanged(Path(L"Shapes.h"),
+                             L"struct SAlpha { int a; };\r\nclass CShape {\r\npublic:\r\n    void Draw(int x);\r\n    int width;\r\n"
+                             L"    void OnlyDeclared();\r\n    void Added();\r\n};\r\nclass CZeta;\r\nclass CZeta {};\r\n");
+    EXPECT_EQ(ChildTexts(tree, nullptr), (std::vector<std::wstring>{L"CShape", L"CZeta", L"SAlpha"}));
+    EXPECT_EQ(RootNamed(tree, L"CShape"), shape);  // the same item, still open and selected
+    EXPECT_TRUE(TreeView_GetItemState(tree, shape, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(ChildTexts(tree, shape),
+              (std::vector<std::wstring>{L"Added()", L"Draw(int x)", L"OnlyDeclared()", L"width"}));
+    EXPECT_EQ(explorer->Tree().SelectedMemberName(), L"OnlyDeclared");
+    HTREEITEM alpha = RootNamed(tree, L"SAlpha");
+    ASSERT_TRUE(alpha);
+    TreeView_Expand(tree, alpha, TVE_EXPAND);
+    EXPECT_EQ(ChildTexts(tree, alpha), (std::vector<std::wstring>{L"a"}));
+    ASSERT_TRUE(explorer->Tree().SelectClass(L"SAlpha", L"a"));
+    EXPECT_EQ(explorer->Tree().SelectedNodeKind(), kNodeVariable);
+
+    // They go again, and so does the member; the selected one goes with its class.
+    project->FileTextChanged(Path(L"Shapes.h"),
+                             L"class CShape {\r\npublic:\r\n    void Draw(int x);\r\n    int width;\r\n    void OnlyDeclared();\r\n};\r\n");
+    EXPECT_EQ(ChildTexts(tree, nullptr), (std::vector<std::wstring>{L"CShape"}));
+    EXPECT_EQ(ChildTexts(tree, shape), (std::vector<std::wstring>{L"Draw(int x)", L"OnlyDeclared()", L"width"}));
+    EXPECT_EQ(explorer->Tree().SelectedNodeKind(), kNodeNone);
+    EXPECT_FALSE(explorer->Tree().SelectClass(L"SAlpha"));
+}
+
 TEST_F(Projects, ParsingOnTheWorkerFillsTheClassViewAsResultsArrive) {
     project->Component().SetAsyncLoad(true);
     HWND explorerWindow = explorer->Handle();
