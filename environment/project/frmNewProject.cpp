@@ -60,10 +60,11 @@ bool frmNewProject::ShowModal(HWND owner) {
         SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return control;
     };
-    // The file page.
-    fileTypes_ = page(filePage_, AddChild(hwnd_, WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                          WS_TABSTOP | LVS_SMALLICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 20, 40, 420, 130,
-                                          kFileTypes));
+    // The file page. Both lists leave their pictures to their owners: the file kinds' are the
+    // project explorer's, for as long as the program runs, and the project kinds' this dialog's.
+    constexpr DWORD kListStyle = WS_TABSTOP | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
+    fileTypes_ = page(filePage_, AddChild(hwnd_, WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", kListStyle | LVS_SMALLICON, 20, 40,
+                                          420, 130, kFileTypes));
     ListView_SetImageList(fileTypes_, ProjectTreeImages(), LVSIL_SMALL);
     int row = 0;
     for (const NewFileType& type : NewFileTypes()) {
@@ -87,8 +88,7 @@ bool frmNewProject::ShowModal(HWND owner) {
     SendMessageW(addToProject_, BM_SETCHECK, setup_.canAddToProject ? BST_CHECKED : BST_UNCHECKED, 0);
     // The project page.
     projectTypes_ = page(projectPage_, AddChild(hwnd_, WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                                WS_TABSTOP | LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE,
-                                                20, 40, 420, 130, kProjectTypes));
+                                                kListStyle | LVS_ICON | LVS_AUTOARRANGE, 20, 40, 420, 130, kProjectTypes));
     projectPictures_ = ImageList_Create(32, 32, ILC_COLOR24 | ILC_MASK, 4, 4);
     ListView_SetImageList(projectTypes_, projectPictures_, LVSIL_NORMAL);
     row = 0;

@@ -14,6 +14,7 @@
 #include "editor/frmDocument.h"
 #include "project/NewFiles.h"
 #include "project/NewProjectCommand.h"
+#include "project/ProjectTreeImages.h"
 #include "project/clsProject.h"
 #include "project/frmProjectEx.h"
 #include "docking/DockingPlace.h"
@@ -452,6 +453,8 @@ TEST_F(Projects, NewFilesAreCreatedAddedAndNeverReplaceAFileUnasked) {
     };
     NewProject(context);
     Pump();
+    // The dialog's list of file kinds showed the explorer's pictures and left them to it.
+    EXPECT_EQ(ImageList_GetImageCount(TreeView_GetImageList(explorer->Tree().Handle(), TVSIL_NORMAL)), kImageCount);
     const std::wstring created = Path(L"main.CPP");
     EXPECT_NE(GetFileAttributesW(created.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(project->FindProjectFile(created, nullptr));
