@@ -11,6 +11,7 @@
 #include "base/Utf8.h"
 #include "base/WindowMenu.h"
 #include "base/WindowPlumbing.h"
+#include "designer/FormToolbarImages.h"
 
 namespace {
 
@@ -25,13 +26,20 @@ struct ToolButton {
     int image;
 };
 const ToolButton kButtons[] = {
-    {L"mnuZoomIn", L"Zoom in", STD_FIND},          {L"mnuZoomOut", L"Zoom out", STD_FIND},
-    {L"mnuRefreshPict", L"Refresh picture", STD_REDOW}, {L"mnuAlignLeft", L"Align left", STD_CUT},
-    {L"mnuAlignRight", L"Align right", STD_CUT},   {L"mnuAlignTop", L"Align top", STD_CUT},
-    {L"mnuAlignBottom", L"Align bottom", STD_CUT}, {L"mnuFormatFront", L"Bring to front", STD_COPY},
-    {L"mnuFormatBack", L"Send to back", STD_PASTE}, {L"mnuSizeTall", L"Size to tallest", STD_PROPERTIES},
-    {L"mnuSizeShort", L"Size to shortest", STD_PROPERTIES}, {L"mnuSizeWide", L"Size to widest", STD_PROPERTIES},
-    {L"mnuSizeNarrow", L"Size to narrowest", STD_PROPERTIES}, {L"mnuFormPreview", L"Preview", STD_PRINTPRE},
+    {L"mnuZoomIn", L"Zoom in", kFormImageZoomIn},
+    {L"mnuZoomOut", L"Zoom out", kFormImageZoomOut},
+    {L"mnuRefreshPict", L"Refresh picture", kFormImageRefresh},
+    {L"mnuAlignLeft", L"Align left", kFormImageAlignLeft},
+    {L"mnuAlignRight", L"Align right", kFormImageAlignRight},
+    {L"mnuAlignTop", L"Align top", kFormImageAlignTop},
+    {L"mnuAlignBottom", L"Align bottom", kFormImageAlignBottom},
+    {L"mnuFormatFront", L"Bring to front", kFormImageToFront},
+    {L"mnuFormatBack", L"Send to back", kFormImageToBack},
+    {L"mnuSizeTall", L"Size to tallest", kFormImageSizeTallest},
+    {L"mnuSizeShort", L"Size to shortest", kFormImageSizeShortest},
+    {L"mnuSizeWide", L"Size to widest", kFormImageSizeWidest},
+    {L"mnuSizeNarrow", L"Size to narrowest", kFormImageSizeNarrowest},
+    {L"mnuFormPreview", L"Preview", kFormImagePreview},
 };
 
 LRESULT CALLBACK ContainerProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -138,8 +146,7 @@ void frmDocForm::CreateToolbar() {
     toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP,
                                0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolbarId)), nullptr, nullptr);
     SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    TBADDBITMAP standard{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
-    SendMessageW(toolbar_, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&standard));
+    SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FormToolbarImages()));
     std::vector<TBBUTTON> buttons;
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         TBBUTTON button{};

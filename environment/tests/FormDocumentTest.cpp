@@ -19,6 +19,7 @@
 #include "designer/frmMenuPopup.h"
 #include "project/clsProject.h"
 #include "project/frmProjectEx.h"
+#include "quil/QuilOwners.h"
 
 namespace {
 
@@ -187,6 +188,38 @@ TEST_F(FormDocuments, PreviewShowsTheFormAsTheProgramWillWithoutTouchingIt) {
     real_input::Pump();
     EXPECT_FALSE(IsWindow(preview));
     EXPECT_EQ(document->Surface()->Controls().count(), 1);
+}
+
+TEST_F(FormDocuments, EveryToolbarButtonShowsAPictureOfItsOwn) {
+    OpenProjectWithClass("frmHello");
+    frmDocForm* document = Open(L"frmHello.form", FormText("frmHello", "Hello"));
+    ASSERT_NE(document, nullptr);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(document->Toolbar(), TB_GETIMAGELIST, 0, 0));
+    ASSERT_TRUE(images);
+    // Each button's picture as pixels, drawn over white.
+    QuilWindowDC screen(nullptr);
+    std::vector<std::vector<COLORREF>> pictures;
+    const int count = static_cast<int>(SendMessageW(document->Toolbar(), TB_BUTTONCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        TBBUTTON button{};
+        SendMessageW(document->Toolbar(), TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button));
+        if (button.fsStyle & BTNS_SEP) continue;
+        HDC dc = CreateCompatibleDC(screen.Get());
+        QuilBitmap bitmap(CreateCompatibleBitmap(screen.Get(), 16, 16));
+        std::vector<COLORREF> pixels;
+        {
+            QuilSelection selected(dc, bitmap.Get());
+            PatBlt(dc, 0, 0, 16, 16, WHITENESS);
+            ASSERT_TRUE(ImageList_Draw(images, button.iBitmap, dc, 0, 0, ILD_NORMAL)) << index;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) pixels.push_back(GetPixel(dc, x, y));
+        }
+        DeleteDC(dc);
+        for (size_t other = 0; other < pictures.size(); ++other)
+            EXPECT_NE(pixels, pictures[other]) << "pictures " << other << " and " << pictures.size() << " look alike";
+        pictures.push_back(std::move(pixels));
+    }
+    EXPECT_EQ(pictures.size(), 14u);
 }
 
 TEST_F(FormDocuments, AFormWithoutAClassAsksOnceAndIsSavedAnyway) {
