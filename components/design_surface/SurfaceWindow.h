@@ -94,10 +94,16 @@ private:
 
     // ---- painting (SurfacePaint.cpp) ----
     void OnPaint();
-    void PaintArea(HDC target, const RECT& area);
+    // Paints area (window pixels) with the controls near ready (window pixels) made first.
+    void PaintArea(HDC target, const RECT& area, const Rect& ready);
     void DrawOverlays(HDC dc, const RECT& area);
     bool EnsureBackBuffer(int width, int height);
-    void ComposeCanvas();
+    // The part of the client area its ancestors let show (window pixels).
+    Rect ShownArea() const;
+    // Makes the runtime's controls that lie in or near an area (window pixels).
+    void MakeControlsNear(const Rect& windowArea);
+    // Composes what is pending within a form area.
+    void ComposeCanvas(const Rect& formArea);
     void ResizeCanvas();
     // A form area changed: its picture is composed again and shown.
     void InvalidateForm(const Rect& area);
