@@ -368,11 +368,6 @@ int LiveControls::MakeWithin(const Rect& area, DirtyAreas& dirty) {
     return made;
 }
 
-bool LiveControls::Waiting(ControlId id) const {
-    const LiveControl* live = Find(id);
-    return live && !live->made && live->family != ControlFamily::Shape;
-}
-
 void LiveControls::Make(LiveControl& live, std::size_t index, bool made) {
     live.runtime.reset();
     live.image = ControlImage{};

@@ -68,8 +68,6 @@ public:
     // Makes the controls not made yet that may cover part of area (form pixels); their
     // places become dirty. Returns how many were made.
     int MakeWithin(const Rect& area, DirtyAreas& dirty);
-    // Whether a control still waits to be made (tests ask).
-    bool Waiting(ControlId id) const;
     // The control's block is about to take the state its live object has (an ActiveX
     // control saving itself): while the mark lives, the next change to it keeps the
     // object, only its picture is made again.

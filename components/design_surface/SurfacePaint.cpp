@@ -15,8 +15,8 @@ RECT ToRECT(const Rect& rect) { return RECT{rect.left, rect.top, rect.right, rec
 
 int CeilDiv(int value, int by) { return value >= 0 ? (value + by - 1) / by : -((-value) / by); }
 
-// How far past the view, in form pixels, controls are made ahead of being shown: a few
-// lines of scrolling show what is already made.
+// How far past the view, in form pixels, controls are made ahead of being shown (once the
+// paint is on the screen): a few lines of scrolling show what is already made.
 constexpr int kMakeAhead = 32;
 
 Rect FromRECT(const RECT& rect) { return Rect{rect.left, rect.top, rect.right, rect.bottom}; }
@@ -38,6 +38,12 @@ void SurfaceWindow::OnPaint() {
         if (!area.Empty()) PaintArea(dc, RECT{area.left, area.top, area.right, area.bottom}, shown);
     }
     EndPaint(window_, &paint);
+    if (!makeAheadPosted_) makeAheadPosted_ = PostMessageA(window_, kMakeAheadMessage, 0, 0) != FALSE;
+}
+
+void SurfaceWindow::MakeAhead() {
+    makeAheadPosted_ = false;
+    MakeControlsNear(ShownArea(), kMakeAhead);
 }
 
 Rect SurfaceWindow::ShownArea() const {
@@ -57,11 +63,12 @@ Rect SurfaceWindow::ShownArea() const {
     return shown.Empty() ? Rect{} : shown;
 }
 
-void SurfaceWindow::MakeControlsNear(const Rect& windowArea) {
+void SurfaceWindow::MakeControlsNear(const Rect& windowArea, int margin) {
+    if (windowArea.Empty()) return;
     const Rect form{ToForm(windowArea.left, zoom_), ToForm(windowArea.top, zoom_), CeilDiv(windowArea.right, zoom_),
                     CeilDiv(windowArea.bottom, zoom_)};
     DirtyAreas dirty;
-    if (live_.MakeWithin(Inflate(form, kMakeAhead), dirty) == 0) return;
+    if (live_.MakeWithin(Inflate(form, margin), dirty) == 0) return;
     // Their places were composed without them only if they lay outside the area made
     // ready before; they are composed again when shown.
     for (const Rect& area : dirty) canvas_.Invalidate(area);

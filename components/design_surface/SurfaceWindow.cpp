@@ -117,6 +117,7 @@ LRESULT SurfaceWindow::HandleMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:
         if (events.GotFocus) events.GotFocus();
         return 0;
+    case kMakeAheadMessage: MakeAhead(); return 0;
     case WM_DESTROY: live_.Clear(); return 0;
     default: break;
     }

@@ -100,8 +100,12 @@ private:
     bool EnsureBackBuffer(int width, int height);
     // The part of the client area its ancestors let show (window pixels).
     Rect ShownArea() const;
-    // Makes the runtime's controls that lie in or near an area (window pixels).
-    void MakeControlsNear(const Rect& windowArea);
+    // Makes the runtime's controls that lie in an area (window pixels) or within margin
+    // form pixels of it.
+    void MakeControlsNear(const Rect& windowArea, int margin = 0);
+    // Makes the controls just out of view, after a paint, before they are scrolled to.
+    void MakeAhead();
+    static constexpr UINT kMakeAheadMessage = WM_APP + 1;
     // Composes what is pending within a form area.
     void ComposeCanvas(const Rect& formArea);
     void ResizeCanvas();
@@ -142,6 +146,7 @@ private:
     HGDIOBJ backPrevious_ = nullptr;
     int backWidth_ = 0, backHeight_ = 0;
     std::vector<Rect> overlays_;  // window pixels of the handles and band drawn last
+    bool makeAheadPosted_ = false;
 };
 
 }  // namespace corvane

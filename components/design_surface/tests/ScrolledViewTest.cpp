@@ -159,7 +159,8 @@ TEST_F(ScrolledViewTest, OpensWithTheControlsInViewMadeOnly) {
     Pump();
     const std::set<std::string> made = MadeButtons(tested->surface->Window());
     for (int row = 0; row < kRows; ++row) {
-        const bool inView = RowTop(row) < kViewHeight;
+        // In view, or just below it: made once the first paint is shown.
+        const bool inView = RowTop(row) < kViewHeight + 16;
         const bool farBelow = RowTop(row) >= 2 * kViewHeight;
         for (const char* column : {"cmdA", "cmdB"}) {
             const std::string name = column + std::to_string(row);
