@@ -69,8 +69,8 @@ void SurfaceWindow::MakeControlsNear(const Rect& windowArea, int margin) {
                     CeilDiv(windowArea.bottom, zoom_)};
     DirtyAreas dirty;
     if (live_.MakeWithin(Inflate(form, margin), dirty) == 0) return;
-    // Their places were composed without them only if they lay outside the area made
-    // ready before; they are composed again when shown.
+    // Where they lie was last composed, if at all, while it was out of view: it is
+    // composed again before it is shown.
     for (const Rect& area : dirty) canvas_.Invalidate(area);
 }
 

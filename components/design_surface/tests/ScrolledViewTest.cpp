@@ -219,6 +219,22 @@ TEST_F(ScrolledViewTest, ChangesMadeOutOfViewShowWhenScrolledIn) {
              ASSERT_TRUE(s.Undo());
              s.Controls().SelectAllControls(false);
          }},
+        {"overlapped and sent to back",
+         [](DesignSurface& s) {
+             s.Controls().Item("cmdB33")->SetPropertyValue("(Left)", "40", true);
+             s.Controls().SelectAllControls(false);
+             s.Controls().Item("cmdB33")->SetSelected(true);
+             s.Controls().SendSelectedToBack();
+             s.Controls().SelectAllControls(false);
+         }},
+        {"cut and pasted",
+         [](DesignSurface& s) {
+             s.Controls().SelectAllControls(false);
+             s.Controls().Item("cmdB32")->SetSelected(true);
+             ASSERT_TRUE(s.Cut(s.Window()));
+             ASSERT_TRUE(s.Paste(s.Window()));
+             s.Controls().SelectAllControls(false);
+         }},
         {"brought up from below and back",
          [](DesignSurface& s) {
              // Into view and painted there (so made), then away again and changed.
