@@ -34,18 +34,17 @@ std::string TallForm() {
 
 int RowTop(int row) { return 8 + row * 30; }
 
+BOOL CALLBACK AddButtonCaption(HWND child, LPARAM list) {
+    char text[64] = {};
+    GetWindowTextA(child, text, sizeof text);
+    if (std::string_view(text).starts_with("cmd")) reinterpret_cast<std::set<std::string>*>(list)->insert(text);
+    return TRUE;
+}
+
 // The captions of the runtime's button windows on the surface: the buttons made so far.
 std::set<std::string> MadeButtons(HWND surface) {
     std::set<std::string> names;
-    EnumChildWindows(
-        surface,
-        [](HWND child, LPARAM list) -> BOOL {
-            char text[64] = {};
-            GetWindowTextA(child, text, sizeof text);
-            if (std::string_view(text).starts_with("cmd")) reinterpret_cast<std::set<std::string>*>(list)->insert(text);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&names));
+    EnumChildWindows(surface, &AddButtonCaption, reinterpret_cast<LPARAM>(&names));
     return names;
 }
 
