@@ -63,15 +63,23 @@ Rect SurfaceWindow::ShownArea() const {
     return shown.Empty() ? Rect{} : shown;
 }
 
-void SurfaceWindow::MakeControlsNear(const Rect& windowArea, int margin) {
+void SurfaceWindow::MakeControlsNear(const Rect& windowArea, int margin, const Rect& painting) {
     if (windowArea.Empty()) return;
     const Rect form{ToForm(windowArea.left, zoom_), ToForm(windowArea.top, zoom_), CeilDiv(windowArea.right, zoom_),
                     CeilDiv(windowArea.bottom, zoom_)};
     DirtyAreas dirty;
     if (live_.MakeWithin(Inflate(form, margin), dirty) == 0) return;
-    // Where they lie was last composed, if at all, while it was out of view: it is
-    // composed again before it is shown.
-    for (const Rect& area : dirty) canvas_.Invalidate(area);
+    // Where they lie is composed again before it is shown. A picture reaching into the
+    // view outside the area being painted (a control made ahead that draws past its
+    // rectangle) is shown again too.
+    const Rect shown = ShownArea();
+    for (const Rect& area : dirty) {
+        canvas_.Invalidate(area);
+        const Rect seen = Intersection(ToWindow(area, zoom_), shown);
+        if (seen.Empty() || (!painting.Empty() && Encloses(painting, seen))) continue;
+        const RECT again = ToRECT(seen);
+        InvalidateRect(window_, &again, FALSE);
+    }
 }
 
 void SurfaceWindow::ComposeCanvas(const Rect& formArea) {
@@ -85,7 +93,7 @@ void SurfaceWindow::ComposeCanvas(const Rect& formArea) {
 
 void SurfaceWindow::PaintArea(HDC target, const RECT& area, const Rect& ready) {
     if (area.right <= area.left || area.bottom <= area.top) return;
-    MakeControlsNear(ready);
+    MakeControlsNear(ready, 0, FromRECT(area));
     const int left = ToForm(area.left, zoom_), top = ToForm(area.top, zoom_);
     const int right = CeilDiv(area.right, zoom_), bottom = CeilDiv(area.bottom, zoom_);
     ComposeCanvas(Rect{left, top, right, bottom});

@@ -101,8 +101,8 @@ private:
     // The part of the client area its ancestors let show (window pixels).
     Rect ShownArea() const;
     // Makes the runtime's controls that lie in an area (window pixels) or within margin
-    // form pixels of it.
-    void MakeControlsNear(const Rect& windowArea, int margin = 0);
+    // form pixels of it; painting is the area (window pixels) being painted, if any.
+    void MakeControlsNear(const Rect& windowArea, int margin = 0, const Rect& painting = {});
     // Makes the controls just out of view, after a paint, before they are scrolled to.
     void MakeAhead();
     static constexpr UINT kMakeAheadMessage = WM_APP + 1;
