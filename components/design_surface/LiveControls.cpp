@@ -349,6 +349,7 @@ void LiveControls::Repaint(DirtyAreas& dirty) {
 int LiveControls::MakeWithin(const Rect& area, DirtyAreas& dirty) {
     int made = 0;
     bool familyChanged = false;
+    std::vector<std::size_t> wanted;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         LiveControl& live = *controls_[i];
         if (live.made || live.family == ControlFamily::Shape) continue;
@@ -357,9 +358,26 @@ int LiveControls::MakeWithin(const Rect& area, DirtyAreas& dirty) {
                                 kPictureReach),
                         area))
             continue;
-        const ControlFamily expected = live.family;
-        Realize(live, i);
-        familyChanged |= live.family != expected;
+        wanted.push_back(i);
+    }
+    if (wanted.empty()) return 0;
+    {
+        // On a hidden form the runtime creates a control shown at once; on a shown one it
+        // creates it hidden and shows it afterwards, which costs as much again.
+        const bool shown = host_.m_hWnd && IsWindowVisible(host_.m_hWnd);
+        if (shown) ShowWindow(host_.m_hWnd, SW_HIDE);
+        for (const std::size_t i : wanted) {
+            LiveControl& live = *controls_[i];
+            const ControlFamily expected = live.family;
+            LoadRuntime(live, i);
+            familyChanged |= live.family != expected;
+        }
+        if (shown) ShowWindow(host_.m_hWnd, SW_SHOWNA);
+    }
+    // Some of the system's controls draw only while they are shown.
+    for (const std::size_t i : wanted) {
+        LiveControl& live = *controls_[i];
+        Render(live);
         dirty.push_back(live.Footprint());
         ++made;
     }
@@ -386,6 +404,11 @@ void LiveControls::Make(LiveControl& live, std::size_t index, bool made) {
 }
 
 void LiveControls::Realize(LiveControl& live, std::size_t index) {
+    LoadRuntime(live, index);
+    Render(live);
+}
+
+void LiveControls::LoadRuntime(LiveControl& live, std::size_t index) {
     live.made = true;
     live.family = ControlFamily::Missing;
     const std::string text = TextFor(index);
@@ -405,7 +428,8 @@ void LiveControls::Realize(LiveControl& live, std::size_t index) {
             runtime->SetKind(kind);
             // The designer shows every control, also those the running form hides.
             if (runtime->m_hWnd) {
-                if (!IsWindowVisible(runtime->m_hWnd)) ShowWindow(runtime->m_hWnd, SW_SHOWNOACTIVATE);
+                if (!(GetWindowLongPtrA(runtime->m_hWnd, GWL_STYLE) & WS_VISIBLE))
+                    ShowWindow(runtime->m_hWnd, SW_SHOWNOACTIVATE);
             } else if (!runtime->IsVisible() && !runtime->IsWindowlessVisible()) {
                 runtime->Show(TRUE);
             }
@@ -414,7 +438,6 @@ void LiveControls::Realize(LiveControl& live, std::size_t index) {
             live.runtime = std::move(runtime);
         }
     }
-    Render(live);
 }
 
 void LiveControls::Render(LiveControl& live) {

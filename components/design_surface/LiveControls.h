@@ -105,6 +105,8 @@ private:
     // picture when it had them, when made is asked for, or when it is an ActiveX control.
     void Make(LiveControl& live, std::size_t index, bool made = false);
     void Realize(LiveControl& live, std::size_t index);
+    // The runtime object alone, without its picture.
+    void LoadRuntime(LiveControl& live, std::size_t index);
     void Render(LiveControl& live);
     std::string TextFor(std::size_t index) const;
     const std::string& BlobsFor(const std::string& text);
