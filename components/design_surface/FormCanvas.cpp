@@ -34,6 +34,8 @@ std::vector<Rect> Merge(const std::vector<Rect>& areas) {
     return merged;
 }
 
+constexpr std::size_t kMostWaitingAreas = 64;
+
 }  // namespace
 
 FormCanvas::~FormCanvas() {
@@ -85,12 +87,43 @@ std::uint32_t FormCanvas::At(int x, int y) const {
 }
 
 std::vector<Rect> FormCanvas::Compose(const LiveControls& controls, const CanvasGrid& grid, int formWidth,
-                                      int formHeight) {
-    std::vector<Rect> areas = Merge(dirty_);
+                                      int formHeight, const Rect& within) {
+    std::vector<Rect> pending = Merge(dirty_);
     dirty_.clear();
-    for (const Rect& area : areas) ComposeArea(area, controls, grid, formWidth, formHeight);
+    std::vector<Rect> composed;
+    for (const Rect& area : pending) {
+        const Rect inside = Clip(Rect{std::max(area.left, within.left), std::max(area.top, within.top),
+                                      std::min(area.right, within.right), std::min(area.bottom, within.bottom)},
+                                 width_, height_);
+        if (inside.Empty()) {
+            dirty_.push_back(area);
+            continue;
+        }
+        ComposeArea(inside, controls, grid, formWidth, formHeight);
+        composed.push_back(inside);
+        // What lies beside the area waits: the bands above and below it, then to its sides.
+        const Rect rest[] = {{area.left, area.top, area.right, inside.top},
+                             {area.left, inside.bottom, area.right, area.bottom},
+                             {area.left, inside.top, inside.left, inside.bottom},
+                             {inside.right, inside.top, area.right, inside.bottom}};
+        for (const Rect& part : rest)
+            if (!part.Empty()) dirty_.push_back(part);
+    }
+    // Changes out of view pile up while the user works elsewhere (a drag of controls that
+    // reach out of it, step after step): past a few, the areas on each side of the view
+    // become one, which never reaches into the view.
+    if (dirty_.size() > kMostWaitingAreas) {
+        Rect sides[4];
+        for (const Rect& area : dirty_) {
+            const int side = area.bottom <= within.top ? 0 : area.top >= within.bottom ? 1 : area.right <= within.left ? 2 : 3;
+            sides[side] = Union(sides[side], area);
+        }
+        dirty_.clear();
+        for (const Rect& side : sides)
+            if (!side.Empty()) dirty_.push_back(side);
+    }
     GdiFlush();
-    return areas;
+    return composed;
 }
 
 void FormCanvas::ComposeArea(const Rect& area, const LiveControls& controls, const CanvasGrid& grid, int formWidth,

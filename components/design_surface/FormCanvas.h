@@ -1,7 +1,8 @@
 // The designed form's picture at zoom 1, composed from layers in the order the running form
 // paints them: its background and picture, the grid dots, its shapes, the pictures of the
 // windowless controls, then those of the windowed controls. Only the areas marked as
-// changed are composed again; the window shows the canvas scaled by the zoom.
+// changed are composed again, and of those only what is about to be shown; the window
+// shows the canvas scaled by the zoom.
 #pragma once
 
 #include <windows.h>
@@ -36,8 +37,10 @@ public:
     void Invalidate(const Rect& area);
     void InvalidateAll() { Invalidate(Rect{0, 0, width_, height_}); }
     bool NeedsCompose() const { return !dirty_.empty(); }
-    // Composes every area marked since the last time; gives them back (form pixels).
-    std::vector<Rect> Compose(const LiveControls& controls, const CanvasGrid& grid, int formWidth, int formHeight);
+    // Composes what was marked since the last time within an area (form pixels); the rest
+    // stays marked. Gives back what was composed.
+    std::vector<Rect> Compose(const LiveControls& controls, const CanvasGrid& grid, int formWidth, int formHeight,
+                              const Rect& within);
 
     // 0x00RRGGBB of a form pixel.
     std::uint32_t At(int x, int y) const;

@@ -14,6 +14,24 @@ namespace {
 
 constexpr char kNoBlobs[4] = {0, 0, 0, 0};
 
+// How far a control's picture may reach past its rectangle (an edit field's sunken frame):
+// a control this close to an area is made before the area is shown.
+constexpr int kPictureReach = 8;
+
+// What the runtime will make of a built-in kind, known before it is made: the running form
+// paints windowless controls under windowed ones, so hit-testing needs this from the start.
+ControlFamily ExpectedFamily(std::string_view kindKey) {
+    const quil::form::ControlKind* kind = quil::form::FindControlKind(kindKey);
+    if (!kind) return ControlFamily::Windowed;  // an ActiveX control, made at once
+    if (!kind->runtimeClass) return ControlFamily::Missing;
+    const std::string_view runtimeClass = kind->runtimeClass;
+    return runtimeClass == "QuilLabel" || runtimeClass == "QuilImage" ? ControlFamily::Windowless
+                                                                       : ControlFamily::Windowed;
+}
+
+// An ActiveX control's state lives in its object: it is made with the form, not on demand.
+bool MadeAtOnce(std::string_view kindKey) { return quil::form::FindControlKind(kindKey) == nullptr; }
+
 bool IsPlaceLine(const FormLine& line) {
     const Statement statement = SplitStatement(line.text);
     return statement.form == LineForm::Property && (statement.key == "(Left)" || statement.key == "(Top)");
@@ -311,7 +329,8 @@ void LiveControls::Apply(const FormChange& change, DirtyAreas& dirty) {
         const int index = document_.IndexOf(id);
         if (!live || index < 0) continue;
         if (!live->key.empty() || live->runtime || !live->image.Empty()) dirty.push_back(live->Footprint());
-        Make(*live, static_cast<std::size_t>(index));
+        // One shown keeps being shown; one never shown waits until it is.
+        Make(*live, static_cast<std::size_t>(index), live->made);
         dirty.push_back(live->Footprint());
     }
     if (shapesChanged) shapes_.Build(document_);
@@ -320,15 +339,57 @@ void LiveControls::Apply(const FormChange& change, DirtyAreas& dirty) {
 
 void LiveControls::Repaint(DirtyAreas& dirty) {
     for (const auto& live : controls_) {
+        if (!live->made) continue;
         dirty.push_back(live->Footprint());
         Render(*live);
         dirty.push_back(live->Footprint());
     }
 }
 
-void LiveControls::Make(LiveControl& live, std::size_t index) {
+int LiveControls::MakeWithin(const Rect& area, DirtyAreas& dirty) {
+    int made = 0;
+    bool familyChanged = false;
+    std::vector<std::size_t> wanted;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        LiveControl& live = *controls_[i];
+        if (live.made || live.family == ControlFamily::Shape) continue;
+        if (!Intersects(Inflate(Rect{live.rect.left, live.rect.top, std::max(live.rect.right, live.rect.left + 1),
+                                     std::max(live.rect.bottom, live.rect.top + 1)},
+                                kPictureReach),
+                        area))
+            continue;
+        wanted.push_back(i);
+    }
+    if (wanted.empty()) return 0;
+    {
+        // On a hidden form the runtime creates a control shown at once; on a shown one it
+        // creates it hidden and shows it afterwards, which costs as much again.
+        const bool shown = host_.m_hWnd && IsWindowVisible(host_.m_hWnd);
+        if (shown) ShowWindow(host_.m_hWnd, SW_HIDE);
+        for (const std::size_t i : wanted) {
+            LiveControl& live = *controls_[i];
+            const ControlFamily expected = live.family;
+            LoadRuntime(live, i);
+            familyChanged |= live.family != expected;
+        }
+        if (shown) ShowWindow(host_.m_hWnd, SW_SHOWNA);
+    }
+    // Some of the system's controls draw only while they are shown.
+    for (const std::size_t i : wanted) {
+        LiveControl& live = *controls_[i];
+        Render(live);
+        dirty.push_back(live.Footprint());
+        ++made;
+    }
+    // A control the runtime could not make is drawn as a placeholder among the windowed ones.
+    if (familyChanged) Order();
+    return made;
+}
+
+void LiveControls::Make(LiveControl& live, std::size_t index, bool made) {
     live.runtime.reset();
     live.image = ControlImage{};
+    live.made = false;
     const FormBlock& block = document_.ControlAt(index);
     live.kind = std::string(block.Kind());
     live.name = std::string(block.Name());
@@ -338,6 +399,17 @@ void LiveControls::Make(LiveControl& live, std::size_t index) {
         live.family = ControlFamily::Shape;
         return;
     }
+    live.family = ExpectedFamily(live.kind);
+    if (made || MadeAtOnce(live.kind)) Realize(live, index);
+}
+
+void LiveControls::Realize(LiveControl& live, std::size_t index) {
+    LoadRuntime(live, index);
+    Render(live);
+}
+
+void LiveControls::LoadRuntime(LiveControl& live, std::size_t index) {
+    live.made = true;
     live.family = ControlFamily::Missing;
     const std::string text = TextFor(index);
     const std::string& blobs = BlobsFor(text);
@@ -356,7 +428,8 @@ void LiveControls::Make(LiveControl& live, std::size_t index) {
             runtime->SetKind(kind);
             // The designer shows every control, also those the running form hides.
             if (runtime->m_hWnd) {
-                if (!IsWindowVisible(runtime->m_hWnd)) ShowWindow(runtime->m_hWnd, SW_SHOWNOACTIVATE);
+                if (!(GetWindowLongPtrA(runtime->m_hWnd, GWL_STYLE) & WS_VISIBLE))
+                    ShowWindow(runtime->m_hWnd, SW_SHOWNOACTIVATE);
             } else if (!runtime->IsVisible() && !runtime->IsWindowlessVisible()) {
                 runtime->Show(TRUE);
             }
@@ -365,7 +438,6 @@ void LiveControls::Make(LiveControl& live, std::size_t index) {
             live.runtime = std::move(runtime);
         }
     }
-    Render(live);
 }
 
 void LiveControls::Render(LiveControl& live) {

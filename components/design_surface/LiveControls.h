@@ -2,6 +2,12 @@
 // kept in step with the document: a control whose block changed is made again from its
 // block only when its picture may have changed; a control that only moved keeps its
 // object and its picture. The pictures are made as soon as a control is made.
+//
+// Making a runtime control and printing its picture is by far the dearest part of showing
+// a form, so a built-in control gets its object only once some of it is about to be shown
+// (MakeWithin); until then it is known from its block alone (kind, name, rectangle), which
+// is all hit-testing, selecting, moving and sizing need. ActiveX controls are made at once:
+// their live object is their state, which saving and their property pages read.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +38,8 @@ struct LiveControl {
     ControlFamily family = ControlFamily::Missing;
     Rect rect;        // the control's rectangle in the model (form pixels)
     std::string key;  // what its picture is made from: its block without its place
+    // Whether the runtime object and the picture were made (shapes need neither).
+    bool made = false;
     std::unique_ptr<QuilControl> runtime;
     ControlImage image;
     // Where the picture lies on the form (the rectangle for shapes).
@@ -57,6 +65,9 @@ public:
     void Apply(const FormChange& change, DirtyAreas& dirty);
     // Every picture made again from the controls as they are.
     void Repaint(DirtyAreas& dirty);
+    // Makes the controls not made yet that may cover part of area (form pixels); their
+    // places become dirty. Returns how many were made.
+    int MakeWithin(const Rect& area, DirtyAreas& dirty);
     // The control's block is about to take the state its live object has (an ActiveX
     // control saving itself): while the mark lives, the next change to it keeps the
     // object, only its picture is made again.
@@ -90,7 +101,12 @@ private:
     std::string FormKey() const;
     std::string KeyOf(std::size_t index) const;
     void ApplyForm();
-    void Make(LiveControl& live, std::size_t index);
+    // Takes the control's kind, name, place and key from its block; makes its object and
+    // picture when it had them, when made is asked for, or when it is an ActiveX control.
+    void Make(LiveControl& live, std::size_t index, bool made = false);
+    void Realize(LiveControl& live, std::size_t index);
+    // The runtime object alone, without its picture.
+    void LoadRuntime(LiveControl& live, std::size_t index);
     void Render(LiveControl& live);
     std::string TextFor(std::size_t index) const;
     const std::string& BlobsFor(const std::string& text);

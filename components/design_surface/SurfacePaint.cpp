@@ -1,6 +1,9 @@
 // Painting: the composed form picture scaled by the zoom into a back buffer, the selection
 // handles and the rubber band over it, then the buffer to the screen in one copy (no
-// flicker). Only what changed is composed and shown again.
+// flicker). Only what changed is composed and shown again, and only where it can be seen:
+// the form document window sizes the surface to the whole form and scrolls it inside a
+// smaller window, so most of a large form lies outside what its ancestors let show. The
+// runtime's controls there are made when they come near the view.
 #include <algorithm>
 
 #include "SurfaceWindow.h"
@@ -12,38 +15,99 @@ RECT ToRECT(const Rect& rect) { return RECT{rect.left, rect.top, rect.right, rec
 
 int CeilDiv(int value, int by) { return value >= 0 ? (value + by - 1) / by : -((-value) / by); }
 
+// How far past the view, in form pixels, controls are made ahead of being shown (once the
+// paint is on the screen): a few lines of scrolling show what is already made.
+constexpr int kMakeAhead = 32;
+
+Rect FromRECT(const RECT& rect) { return Rect{rect.left, rect.top, rect.right, rect.bottom}; }
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
 }  // namespace
 
 void SurfaceWindow::OnPaint() {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window_, &paint);
-    if (dc) PaintArea(dc, paint.rcPaint);
+    if (dc) {
+        // What lies outside the view is validated unpainted: moving the surface into view
+        // exposes it again.
+        const Rect shown = ShownArea();
+        const Rect area = Intersection(FromRECT(paint.rcPaint), shown);
+        if (!area.Empty()) PaintArea(dc, RECT{area.left, area.top, area.right, area.bottom}, shown);
+    }
     EndPaint(window_, &paint);
+    if (!makeAheadPosted_) makeAheadPosted_ = PostMessageA(window_, kMakeAheadMessage, 0, 0) != FALSE;
 }
 
-void SurfaceWindow::ComposeCanvas() {
+void SurfaceWindow::MakeAhead() {
+    makeAheadPosted_ = false;
+    MakeControlsNear(ShownArea(), kMakeAhead);
+}
+
+Rect SurfaceWindow::ShownArea() const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    Rect shown = FromRECT(client);
+    // A child shows only within its parent's client area, and that parent within its own.
+    for (HWND child = window_; GetWindowLongPtrA(child, GWL_STYLE) & WS_CHILD;) {
+        const HWND parent = GetParent(child);
+        if (!parent) break;
+        RECT inside{};
+        GetClientRect(parent, &inside);
+        MapWindowPoints(parent, window_, reinterpret_cast<POINT*>(&inside), 2);
+        shown = Intersection(shown, FromRECT(inside));
+        child = parent;
+    }
+    return shown.Empty() ? Rect{} : shown;
+}
+
+void SurfaceWindow::MakeControlsNear(const Rect& windowArea, int margin, const Rect& painting) {
+    if (windowArea.Empty()) return;
+    const Rect form{ToForm(windowArea.left, zoom_), ToForm(windowArea.top, zoom_), CeilDiv(windowArea.right, zoom_),
+                    CeilDiv(windowArea.bottom, zoom_)};
+    DirtyAreas dirty;
+    if (live_.MakeWithin(Inflate(form, margin), dirty) == 0) return;
+    // Where they lie is composed again before it is shown. A picture reaching into the
+    // view outside the area being painted (a control made ahead that draws past its
+    // rectangle) is shown again too.
+    const Rect shown = ShownArea();
+    for (const Rect& area : dirty) {
+        canvas_.Invalidate(area);
+        const Rect seen = Intersection(ToWindow(area, zoom_), shown);
+        if (seen.Empty() || (!painting.Empty() && Encloses(painting, seen))) continue;
+        const RECT again = ToRECT(seen);
+        InvalidateRect(window_, &again, FALSE);
+    }
+}
+
+void SurfaceWindow::ComposeCanvas(const Rect& formArea) {
     if (!canvas_.NeedsCompose()) return;
     CanvasGrid grid;
     grid.x = std::max(1, gridX_ / zoom_);
     grid.y = std::max(1, gridY_ / zoom_);
     grid.shown = showGrid_;
-    canvas_.Compose(live_, grid, formWidth_, formHeight_);
+    canvas_.Compose(live_, grid, formWidth_, formHeight_, formArea);
 }
 
-void SurfaceWindow::PaintArea(HDC target, const RECT& area) {
+void SurfaceWindow::PaintArea(HDC target, const RECT& area, const Rect& ready) {
     if (area.right <= area.left || area.bottom <= area.top) return;
-    ComposeCanvas();
-    RECT client{};
-    GetClientRect(window_, &client);
-    if (!EnsureBackBuffer(client.right, client.bottom)) return;
+    MakeControlsNear(ready, 0, FromRECT(area));
     const int left = ToForm(area.left, zoom_), top = ToForm(area.top, zoom_);
     const int right = CeilDiv(area.right, zoom_), bottom = CeilDiv(area.bottom, zoom_);
+    ComposeCanvas(Rect{left, top, right, bottom});
+    // The back buffer holds the painted area only: a whole large form at zoom 4 would
+    // take hundreds of megabytes.
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (!EnsureBackBuffer(width, height)) return;
+    SetViewportOrgEx(backDc_, -area.left, -area.top, nullptr);
     SetStretchBltMode(backDc_, COLORONCOLOR);
     StretchBlt(backDc_, left * zoom_, top * zoom_, (right - left) * zoom_, (bottom - top) * zoom_, canvas_.Dc(), left,
                top, right - left, bottom - top, SRCCOPY);
     DrawOverlays(backDc_, area);
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, backDc_, area.left, area.top,
-           SRCCOPY);
+    SetViewportOrgEx(backDc_, 0, 0, nullptr);
+    BitBlt(target, area.left, area.top, width, height, backDc_, 0, 0, SRCCOPY);
 }
 
 void SurfaceWindow::DrawOverlays(HDC dc, const RECT& area) {

@@ -84,9 +84,10 @@ LRESULT SurfaceWindow::HandleMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_PRINTCLIENT: {
+        // A picture of the whole surface: every control in it is made.
         RECT client{};
         GetClientRect(window_, &client);
-        PaintArea(reinterpret_cast<HDC>(w), client);
+        PaintArea(reinterpret_cast<HDC>(w), client, Rect{client.left, client.top, client.right, client.bottom});
         return 0;
     }
     case WM_ERASEBKGND: return 1;  // every pixel is painted from the back buffer
@@ -116,6 +117,7 @@ LRESULT SurfaceWindow::HandleMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_SETFOCUS:
         if (events.GotFocus) events.GotFocus();
         return 0;
+    case kMakeAheadMessage: MakeAhead(); return 0;
     case WM_DESTROY: live_.Clear(); return 0;
     default: break;
     }
@@ -155,7 +157,11 @@ void SurfaceWindow::SetTool(int index, std::string kindKey) {
 }
 
 std::uint32_t SurfaceWindow::CanvasPixel(int x, int y) {
-    ComposeCanvas();
+    // The whole picture, as if every part of the surface were shown.
+    RECT client{};
+    GetClientRect(window_, &client);
+    MakeControlsNear(Rect{client.left, client.top, client.right, client.bottom});
+    ComposeCanvas(Rect{0, 0, canvas_.Width(), canvas_.Height()});
     return canvas_.At(x, y);
 }
 

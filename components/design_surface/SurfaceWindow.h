@@ -94,10 +94,20 @@ private:
 
     // ---- painting (SurfacePaint.cpp) ----
     void OnPaint();
-    void PaintArea(HDC target, const RECT& area);
+    // Paints area (window pixels) with the controls near ready (window pixels) made first.
+    void PaintArea(HDC target, const RECT& area, const Rect& ready);
     void DrawOverlays(HDC dc, const RECT& area);
     bool EnsureBackBuffer(int width, int height);
-    void ComposeCanvas();
+    // The part of the client area its ancestors let show (window pixels).
+    Rect ShownArea() const;
+    // Makes the runtime's controls that lie in an area (window pixels) or within margin
+    // form pixels of it; painting is the area (window pixels) being painted, if any.
+    void MakeControlsNear(const Rect& windowArea, int margin = 0, const Rect& painting = {});
+    // Makes the controls just out of view, after a paint, before they are scrolled to.
+    void MakeAhead();
+    static constexpr UINT kMakeAheadMessage = WM_APP + 1;
+    // Composes what is pending within a form area.
+    void ComposeCanvas(const Rect& formArea);
     void ResizeCanvas();
     // A form area changed: its picture is composed again and shown.
     void InvalidateForm(const Rect& area);
@@ -136,6 +146,7 @@ private:
     HGDIOBJ backPrevious_ = nullptr;
     int backWidth_ = 0, backHeight_ = 0;
     std::vector<Rect> overlays_;  // window pixels of the handles and band drawn last
+    bool makeAheadPosted_ = false;
 };
 
 }  // namespace corvane

@@ -1,7 +1,8 @@
 // Prints what the design surface costs a user on a form of 1,000 controls, each beside the
 // limit it has to stay under (a frame at 60 Hz for a drag step):
 //   open (load the file and the first paint), one step of dragging 100 selected controls
-//   (the mouse move and the repaint), save to the file, undo 1,000 steps.
+//   (the mouse move and the repaint), save to the file, one page of scrolling the surface
+//   sized to the whole form (as the form document window scrolls it), undo 1,000 steps.
 #include <windows.h>
 
 #include <algorithm>
@@ -108,7 +109,7 @@ int main() {
     }
     std::printf("form: %d controls, %.1f KB\n", kControls, text.size() / 1024.0);
     Report("open (load and first paint)", open, 300);
-    std::printf("  of which the load (the file read, the controls made) %.2f ms\n", loadShare);
+    std::printf("  of which the load (the file read; the first paint makes the controls in view) %.2f ms\n", loadShare);
 
     // Drag 100 selected controls by one of them, a grid step at a time: each step is the
     // mouse move and the repaint it causes.
@@ -149,6 +150,26 @@ int main() {
         save = std::min(save, Milliseconds(start));
     }
     Report("save 1,000 controls to the file", save, 50);
+
+    // Scroll down a page at a time, as the form document window does: the surface sized to
+    // the whole form and moved inside the window; each step is the move, the repaint and
+    // what the surface does before the next input (the controls coming into view made).
+    surface->Controls().SelectAllControls(false);
+    surface->Move(0, 0, 920, 2440);
+    UpdateWindow(frame);
+    Pump();
+    std::vector<double> pages;
+    for (int top = 64; top <= 1280; top += 64) {
+        const auto start = Clock::now();
+        surface->Move(0, -top, 920, 2440);
+        UpdateWindow(frame);
+        Pump();
+        pages.push_back(Milliseconds(start));
+    }
+    std::sort(pages.begin(), pages.end());
+    Report("scroll a page (64 pixels): median step", pages[pages.size() / 2], 16.7);
+    Report("scroll a page (64 pixels): slowest step", pages.back(), 16.7);
+    surface->Move(place.left, place.top, place.right - place.left, place.bottom - place.top);
 
     // Undo 1,000 steps of the commonest gesture: a control moved with an arrow key.
     surface->Load(path);
