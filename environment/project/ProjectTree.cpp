@@ -10,7 +10,6 @@
 using quil::classtree::ClassEntry;
 using quil::classtree::ClassKind;
 using quil::classtree::FileKind;
-using quil::classtree::ProjectFileEntry;
 
 namespace {
 
@@ -102,7 +101,7 @@ void ProjectTree::FillClasses() {
     std::map<std::wstring, ClassSummary> classes;
     auto& files = project_.Files();
     for (size_t i = 0; i < files.Count(); ++i) {
-        ProjectFileEntry* file = files.Item(i);
+        ProjectModelFile* file = files.Item(i);
         const bool definition = file->Kind() == FileKind::Definition;
         for (size_t c = 0; c < file->ClassCount(); ++c) {
             const ClassEntry* entry = file->ClassAt(c);
@@ -149,7 +148,7 @@ void ProjectTree::FillFiles() {
     for (const Group& group : groups) {
         HTREEITEM folder = nullptr;
         for (size_t i = 0; i < files.Count(); ++i) {
-            ProjectFileEntry* file = files.Item(i);
+            ProjectModelFile* file = files.Item(i);
             if (file->Kind() != group.kind) continue;
             if (!folder) folder = Add(root, group.caption, kImageFolder, Node{});
             Node node;
@@ -178,7 +177,7 @@ std::wstring ProjectTree::SelectedMemberName() const {
     return node ? node->member : L"";
 }
 
-ProjectFileEntry* ProjectTree::SelectedFile() const {
+ProjectModelFile* ProjectTree::SelectedFile() const {
     if (viewMode_ != 1) return nullptr;
     const Node* node = NodeOf(TreeView_GetSelection(tree_));
     if (!node || node->fileName.empty()) return nullptr;
@@ -217,7 +216,7 @@ std::wstring ProjectTree::TipFor(HTREEITEM item) const {
     if (viewMode_ != 1) return L"";
     const Node* node = NodeOf(item);
     if (!node || node->fileName.empty()) return L"";
-    ProjectFileEntry* file = project_.Files().FindByPath(node->fileName);
+    ProjectModelFile* file = project_.Files().FindByPath(node->fileName);
     return file ? FromUtf8(file->FullPath()) : L"";
 }
 
@@ -225,7 +224,7 @@ std::vector<std::wstring> ProjectTree::ClassNames() const {
     std::set<std::wstring> names;
     auto& files = project_.Files();
     for (size_t i = 0; i < files.Count(); ++i) {
-        ProjectFileEntry* file = files.Item(i);
+        ProjectModelFile* file = files.Item(i);
         for (size_t c = 0; c < file->ClassCount(); ++c)
             if (const ClassEntry* entry = file->ClassAt(c); entry && !entry->name.empty())
                 names.insert(FromUtf8(entry->QualifiedName()));
