@@ -20,6 +20,7 @@ class clsAddIns;
 
 class clsProject final : public ProjectLookup {
 public:
+    // The model is the project component's unless one is handed in (a test's own).
     clsProject(MainWindowServices& main, clsDocuments& documents, clsAddIns& addIns,
                std::unique_ptr<ProjectModel> model = CreateProjectModel());
     ~clsProject() override;
