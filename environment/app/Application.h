@@ -30,9 +30,7 @@ class frmNewProject;
 class frmPropertiesEx;
 class EnvironmentPropertiesHost;
 class PropertiesView;
-namespace corvane {
-class DesignSurface;
-}
+class FormSurface;
 struct IQuilProject;
 class clsMenus;
 class frmSearch;
@@ -151,7 +149,7 @@ private:
     void RegisterDesignerCommands();
     void CreatePropertiesWindow();
     void DestroyPropertiesWindow();
-    frmDocForm* FormOfSurface(const corvane::DesignSurface& surface) const;
+    frmDocForm* FormOfSurface(const FormSurface& surface) const;
     void ShowSplash(HINSTANCE instance);
     void CreateDrawWindow(HINSTANCE instance);
 

@@ -48,7 +48,7 @@ void QuillonApplication::WireQuickHelp() {
         return addIns_ && addIns_->AddIn() ? addIns_->DispatchAddInEvent(164, ComVariant::Text(classOrWord)).AsText()
                                           : std::wstring();
     };
-    help.project = [this]() -> quil::classtree::Project* {
+    help.project = [this]() -> ProjectModel* {
         return project_ && project_->IsOpen() ? &project_->Component() : nullptr;
     };
     help.fileEntry = [this](const std::wstring& path) { return project_ ? project_->FileEntry(path) : nullptr; };

@@ -18,16 +18,16 @@ namespace {
 class PropertiesWindowView final : public PropertiesView {
 public:
     explicit PropertiesWindowView(frmPropertiesEx& window) : window_(window) {}
-    void SelectControl(corvane::DesignSurface& surface, const corvane::PropertySet& properties) override {
+    void SelectControl(FormSurface& surface, const corvane::PropertySet& properties) override {
         window_.SelectControl(surface, properties);
     }
-    void SelectMany(corvane::DesignSurface& surface) override { window_.SelectMany(surface); }
-    void ReloadAllControls(corvane::DesignSurface& surface) override { window_.ReloadAllControls(surface); }
+    void SelectMany(FormSurface& surface) override { window_.SelectMany(surface); }
+    void ReloadAllControls(FormSurface& surface) override { window_.ReloadAllControls(surface); }
     void DontSelectControl() override { window_.DontSelectControl(); }
-    std::optional<corvane::PropertySet> Shown(corvane::DesignSurface& surface) override {
+    std::optional<corvane::PropertySet> Shown(FormSurface& surface) override {
         return window_.GetSelectedProps(surface);
     }
-    void ForgetSurface(corvane::DesignSurface& surface) override { window_.ForgetSurface(surface); }
+    void ForgetSurface(FormSurface& surface) override { window_.ForgetSurface(surface); }
     void ShowWindow() override { window_.SetVisible(); }
 
 private:
@@ -36,7 +36,7 @@ private:
 
 }  // namespace
 
-frmDocForm* QuillonApplication::FormOfSurface(const corvane::DesignSurface& surface) const {
+frmDocForm* QuillonApplication::FormOfSurface(const FormSurface& surface) const {
     if (!forms_) return nullptr;
     for (const auto& document : forms_->Documents())
         if (document->Surface() == &surface) return document.get();
@@ -46,16 +46,16 @@ frmDocForm* QuillonApplication::FormOfSurface(const corvane::DesignSurface& surf
 void QuillonApplication::CreatePropertiesWindow() {
     propertiesHost_ = std::make_unique<EnvironmentPropertiesHost>(*addIns_, *documents_, *explorer_, *main_);
     EnvironmentPropertiesHost& host = *propertiesHost_;
-    host.formClassName = [this](corvane::DesignSurface& surface) {
+    host.formClassName = [this](FormSurface& surface) {
         frmDocForm* document = FormOfSurface(surface);
         return document ? document->GetFormClassName() : std::wstring();
     };
     host.classObject = [this](const std::wstring& className) { return FindClassObject(projectFace_.Get(), className); };
-    host.isActiveSurface = [this](corvane::DesignSurface& surface) {
+    host.isActiveSurface = [this](FormSurface& surface) {
         frmDocForm* document = FormOfSurface(surface);
         return document && document->Handle() && document->Handle() == main_->GetActiveForm();
     };
-    host.propertySetObject = [this](corvane::DesignSurface& surface, const corvane::PropertySet& set) {
+    host.propertySetObject = [this](FormSurface& surface, const corvane::PropertySet& set) {
         QuilComPtr<IDispatch> object;
         if (frmDocForm* document = FormOfSurface(surface))
             object = QuilComPtr<IDispatch>(CreatePropertySetFace(document->Lifeline(), set.Id()));
@@ -65,7 +65,7 @@ void QuillonApplication::CreatePropertiesWindow() {
     host.valueListObject = [this](ValueListEditor&) {
         return QuilComPtr<IDispatch>(CreateValueListFace(properties_->ListEditor()));
     };
-    host.controlHelp = [this](corvane::DesignSurface& surface, const corvane::PropertySet& set, const std::string& name) {
+    host.controlHelp = [this](FormSurface& surface, const corvane::PropertySet& set, const std::string& name) {
         if (frmDocForm* document = FormOfSurface(surface)) document->GetControlHelp(set, name);
     };
 

@@ -17,13 +17,11 @@ class clsMenus;
 class frmDocument;
 class MainWindowServices;
 class clsProject;
-namespace quil::classtree {
-class ProjectFileEntry;
-}
+class ProjectModelFile;
 
 // What the project explorer has selected, as the project face hands it out.
 struct ProjectSelection {
-    std::function<quil::classtree::ProjectFileEntry*()> file;
+    std::function<ProjectModelFile*()> file;
     std::function<std::wstring()> className;
 };
 

@@ -14,7 +14,6 @@
 using quil::classtree::ClassEntry;
 using quil::classtree::FileKind;
 using quil::classtree::FunctionEntry;
-using quil::classtree::ProjectFileEntry;
 using quil::classtree::VariableEntry;
 
 namespace {
@@ -69,10 +68,10 @@ IQuilMember* NewMember(const VariableEntry* variable) { return variable ? new Me
 // The project as the faces reach it: gone (null) once the environment's project object is.
 using ProjectLink = std::shared_ptr<clsProject*>;
 
-ProjectFileEntry* FileOf(const ProjectLink& link, const std::string& path) {
+ProjectModelFile* FileOf(const ProjectLink& link, const std::string& path) {
     clsProject* project = link ? *link : nullptr;
     if (!project || !project->IsOpen()) throw QuillonError(kNoProject, L"No project is open");
-    ProjectFileEntry* file = project->Component().Files().FindByPath(path);
+    ProjectModelFile* file = project->Component().Files().FindByPath(path);
     if (!file) throw QuillonError(kNoFile, L"The project has no such file");
     return file;
 }
@@ -138,7 +137,7 @@ private:
     std::string file_, name_;
 };
 
-IQuilClass* NewClass(const ProjectLink& link, const ProjectFileEntry* file, const ClassEntry* entry) {
+IQuilClass* NewClass(const ProjectLink& link, const ProjectModelFile* file, const ClassEntry* entry) {
     return file && entry ? new ClassFace(link, file->FileName(), entry->QualifiedName()) : nullptr;
 }
 
@@ -147,16 +146,16 @@ public:
     FileFace(ProjectLink link, std::string path) : link_(std::move(link)), path_(std::move(path)) {}
 
     HRESULT STDMETHODCALLTYPE get_FileName(BSTR* value) override {
-        return With(value, [&](ProjectFileEntry& file) { *value = Alloc(file.FileName()); });
+        return With(value, [&](ProjectModelFile& file) { *value = Alloc(file.FileName()); });
     }
     HRESULT STDMETHODCALLTYPE get_FullPath(BSTR* value) override {
-        return With(value, [&](ProjectFileEntry& file) { *value = Alloc(file.FullPath()); });
+        return With(value, [&](ProjectModelFile& file) { *value = Alloc(file.FullPath()); });
     }
     HRESULT STDMETHODCALLTYPE get_Kind(long* value) override {
-        return With(value, [&](ProjectFileEntry& file) { *value = static_cast<long>(file.Kind()); });
+        return With(value, [&](ProjectModelFile& file) { *value = static_cast<long>(file.Kind()); });
     }
     HRESULT STDMETHODCALLTYPE get_PresentInClassView(VARIANT_BOOL* value) override {
-        return With(value, [&](ProjectFileEntry& file) { *value = Bool(file.PresentInClassView()); });
+        return With(value, [&](ProjectModelFile& file) { *value = Bool(file.PresentInClassView()); });
     }
     HRESULT STDMETHODCALLTYPE put_PresentInClassView(VARIANT_BOOL value) override {
         return FaceGuard([&] {
@@ -166,18 +165,18 @@ public:
         });
     }
     HRESULT STDMETHODCALLTYPE get_ClassCount(long* value) override {
-        return With(value, [&](ProjectFileEntry& file) { *value = static_cast<long>(file.ClassCount()); });
+        return With(value, [&](ProjectModelFile& file) { *value = static_cast<long>(file.ClassCount()); });
     }
     HRESULT STDMETHODCALLTYPE get_Class(long i, IQuilClass** found) override {
-        return With(found, [&](ProjectFileEntry& file) {
+        return With(found, [&](ProjectModelFile& file) {
             *found = i >= 1 ? NewClass(link_, &file, file.ClassAt(static_cast<size_t>(i - 1))) : nullptr;
         });
     }
     HRESULT STDMETHODCALLTYPE FindClass(BSTR name, IQuilClass** found) override {
-        return With(found, [&](ProjectFileEntry& file) { *found = NewClass(link_, &file, file.FindClass(ToUtf8(Text(name)))); });
+        return With(found, [&](ProjectModelFile& file) { *found = NewClass(link_, &file, file.FindClass(ToUtf8(Text(name)))); });
     }
     HRESULT STDMETHODCALLTYPE FunctionContaining(long line, IQuilMember** member) override {
-        return With(member, [&](ProjectFileEntry& file) {
+        return With(member, [&](ProjectModelFile& file) {
             const auto found = file.FunctionContaining(line);
             *member = found ? NewMember(found.function) : nullptr;
         });
@@ -206,7 +205,7 @@ private:
     std::string path_;
 };
 
-IQuilProjectFile* NewFile(const ProjectLink& link, const ProjectFileEntry* file) {
+IQuilProjectFile* NewFile(const ProjectLink& link, const ProjectModelFile* file) {
     return file ? new FileFace(link, file->FileName()) : nullptr;
 }
 
@@ -296,7 +295,7 @@ public:
             *found = nullptr;
             const std::wstring name = selection_.className ? selection_.className() : L"";
             if (name.empty() || !project.IsOpen()) return;
-            ProjectFileEntry* file = nullptr;
+            ProjectModelFile* file = nullptr;
             const std::string utf8 = ToUtf8(name);
             const ClassEntry* entry = project.Component().FindClass(FileKind::Definition, utf8, &file);
             if (!entry) entry = project.Component().FindClass(FileKind::Implementation, utf8, &file);

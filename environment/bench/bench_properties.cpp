@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "DesignSurface.h"
 #include "base/Utf8.h"
+#include "components/FormSurface.h"
 #include "properties/frmPropertiesEx.h"
 
 namespace {
@@ -25,15 +25,15 @@ public:
     ComVariant AddInEvent(long, const ComVariant&, const ComVariant&, const ComVariant&) override {
         return ComVariant::Text(L"0");
     }
-    QuilComPtr<IDispatch> PropertySetObject(corvane::DesignSurface&, const corvane::PropertySet&) override { return {}; }
+    QuilComPtr<IDispatch> PropertySetObject(FormSurface&, const corvane::PropertySet&) override { return {}; }
     QuilComPtr<IDispatch> ValueListObject(ValueListEditor&) override { return {}; }
-    std::wstring FormClassName(corvane::DesignSurface&) override { return L""; }
+    std::wstring FormClassName(FormSurface&) override { return L""; }
     QuilComPtr<IDispatch> ClassObject(const std::wstring&) override { return {}; }
     void ViewEvent(const std::wstring&, const std::wstring&) override {}
-    void ControlHelp(corvane::DesignSurface&, const corvane::PropertySet&, const std::string&) override {}
+    void ControlHelp(FormSurface&, const corvane::PropertySet&, const std::string&) override {}
     std::wstring Setting(const std::wstring&) override { return L"0"; }
     void SetStatusText(const std::wstring&) override {}
-    bool IsActiveSurface(corvane::DesignSurface&) override { return true; }
+    bool IsActiveSurface(FormSurface&) override { return true; }
     HWND TabPage() override { return nullptr; }
     void ShowTabPage() override {}
     void WindowShown(bool) override {}
@@ -127,7 +127,7 @@ int main() {
     QuietHost host;
     frmPropertiesEx properties(host);
     properties.Create(area);
-    std::unique_ptr<corvane::DesignSurface> surface = corvane::DesignSurface::Create(frame, RECT{290, 0, 1090, 690});
+    std::unique_ptr<FormSurface> surface = CreateFormSurface(frame, RECT{290, 0, 1090, 690});
     properties.SetVisible();
     Pump();
 

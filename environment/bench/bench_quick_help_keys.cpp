@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "Project.h"
 #include "base/Utf8.h"
+#include "components/ProjectModel.h"
 #include "editor/clsIHelp.h"
 #include "editor/frmDocument.h"
 #include "project/clsDocuments.h"
@@ -87,7 +87,8 @@ int wmain(int argc, wchar_t** argv) {
     WriteFile(source, "#include \"Big.h\"\r\nvoid Use() {\r\n    CBig* big = new CBig;\r\n    \r\n}\r\n");
     const std::wstring projectFile = folder + L"\\Big.qcp";
     WriteFile(projectFile, "[Project]\r\nName=Big\r\nBuilderId=7\r\nProjectType=0\r\n\r\n[Files]\r\n1, yes, Use.cpp\r\n2, yes, Big.h\r\n");
-    quil::classtree::Project component;
+    std::unique_ptr<ProjectModel> model = CreateProjectModel();
+    ProjectModel& component = *model;
     component.SetAsyncLoad(false);
     if (!component.LoadProject(ToUtf8(projectFile))) {
         std::fprintf(stderr, "the project did not load: %s\n", component.LastError().c_str());

@@ -180,14 +180,14 @@ bool frmDocForm::AskToSave() {
 }
 
 void frmDocForm::WireSurface() {
-    corvane::SurfaceEvents events;
+    FormSurfaceEvents events;
     events.GotFocus = [this] { host_.Main().SetActiveForm(hwnd_); };
     events.SetStatusText = [this](const std::string& text) { host_.SetStatusText(FromUtf8(text), 0); };
     events.DblClick = [this] {
         if (PropertiesView* properties = host_.Properties()) properties->ShowWindow();
     };
     events.MouseUp = [this](int button, int, int, int) {
-        if (button != corvane::kRightButton) return;
+        if (button != FormSurface::kRightButton) return;
         POINT at;
         GetCursorPos(&at);
         host_.ShowFormPopup(*this, at);
@@ -396,15 +396,15 @@ void frmDocForm::GetControlHelp(const corvane::PropertySet& properties, const st
 bool frmDocForm::ShowPropertyPages(const corvane::PropertySet& properties) {
     if (!surface_ || !properties.Exists()) return false;
     switch (surface_->ShowPropertyPages(properties.GetName(), host_.Main().MainHandle())) {
-    case corvane::PagesShown::Shown:
+    case FormSurface::PagesShown::Shown:
         // The rows show what the pages changed.
         if (PropertiesView* view = host_.Properties(); view && active_) view->SelectControl(*surface_, properties);
         return true;
-    case corvane::PagesShown::Failed:
+    case FormSurface::PagesShown::Failed:
         CurrentPrompter().Message(hwnd_, L"The property pages could not be shown: " + FromUtf8(surface_->LastError()),
                                   kProgramTitle, MB_OK | MB_ICONWARNING);
         return false;
-    case corvane::PagesShown::NoPages:
+    case FormSurface::PagesShown::NoPages:
         break;
     }
     if (PropertiesView* view = host_.Properties()) view->ShowWindow();

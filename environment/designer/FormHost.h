@@ -14,9 +14,7 @@
 #include "base/MainWindowServices.h"
 #include "quil/QuilOwners.h"
 
-namespace corvane {
-class DesignSurface;
-}
+class FormSurface;
 class frmDocForm;
 
 // The properties window as the form documents drive it.
@@ -24,16 +22,16 @@ class PropertiesView {
 public:
     virtual ~PropertiesView() = default;
     // Shows that property set (the form's own, or a control's) of the surface.
-    virtual void SelectControl(corvane::DesignSurface& surface, const corvane::PropertySet& properties) = 0;
+    virtual void SelectControl(FormSurface& surface, const corvane::PropertySet& properties) = 0;
     // Several controls are selected on the surface.
-    virtual void SelectMany(corvane::DesignSurface& surface) = 0;
+    virtual void SelectMany(FormSurface& surface) = 0;
     // The surface's controls changed (added, deleted, renamed): the drop-down follows.
-    virtual void ReloadAllControls(corvane::DesignSurface& surface) = 0;
+    virtual void ReloadAllControls(FormSurface& surface) = 0;
     virtual void DontSelectControl() = 0;
     // The property set it shows, when it belongs to that surface.
-    virtual std::optional<corvane::PropertySet> Shown(corvane::DesignSurface& surface) = 0;
+    virtual std::optional<corvane::PropertySet> Shown(FormSurface& surface) = 0;
     // The surface is going: nothing of it may be kept.
-    virtual void ForgetSurface(corvane::DesignSurface& surface) = 0;
+    virtual void ForgetSurface(FormSurface& surface) = 0;
     virtual void ShowWindow() = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "designer/SurfaceFace.h"
 
-#include "DesignSurface.h"
 #include "automation/FaceGuard.h"
 #include "base/Utf8.h"
+#include "components/FormSurface.h"
 #include "designer/MenuBar.h"
 #include "designer/frmDocForm.h"
 #include "quil/QuilAutomationObject.h"

@@ -131,7 +131,7 @@ bool frmDocForm::Create(int gridX, int gridY, COLORREF background) {
         (void)text;
     };
     RECT place{0, 0, 200, 200};
-    surface_ = corvane::DesignSurface::Create(container_, place);
+    surface_ = CreateFormSurface(container_, place);
     if (!surface_) return false;
     surface_->SetGridSizeX(gridX_);
     surface_->SetGridSizeY(gridY_);

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "DesignSurface.h"
 #include "base/DocumentWindow.h"
 #include "base/EnvironmentWindow.h"
+#include "components/FormSurface.h"
 #include "designer/FormHost.h"
 #include "designer/MenuBar.h"
 #include "designer/frmFormPosition.h"
@@ -39,7 +39,7 @@ public:
     // Finds the form's class (asking the user when it cannot be found); empty when none.
     std::wstring GetFormClassName();
 
-    corvane::DesignSurface* Surface() { return surface_.get(); }
+    FormSurface* Surface() { return surface_.get(); }
     HWND Toolbar() const { return toolbar_; }
     MenuBar& Menu() { return menu_; }
     HWND Container() const { return container_; }
@@ -115,7 +115,7 @@ private:
     FormHost& host_;
     DocumentWindowKeeper keeper_{L"frmDocForm"};
     std::shared_ptr<frmDocForm*> lifeline_ = std::make_shared<frmDocForm*>(this);
-    std::unique_ptr<corvane::DesignSurface> surface_;
+    std::unique_ptr<FormSurface> surface_;
     MenuBar menu_;
     HWND toolbar_ = nullptr;
     HWND container_ = nullptr;

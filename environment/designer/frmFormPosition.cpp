@@ -43,7 +43,7 @@ frmFormPosition::~frmFormPosition() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-void frmFormPosition::InitDialog(corvane::DesignSurface& surface) {
+void frmFormPosition::InitDialog(FormSurface& surface) {
     surface_ = &surface;
     name_ = FromUtf8(surface.FormProperties().GetName());
 }

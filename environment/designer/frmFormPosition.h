@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "DesignSurface.h"
 #include "base/EnvironmentWindow.h"
+#include "components/FormSurface.h"
 #include "designer/FormPlacement.h"
 
 class frmFormPosition final : public EnvironmentWindow<frmFormPosition> {
@@ -20,7 +20,7 @@ public:
     ~frmFormPosition();
 
     // The surface whose form is placed; it outlives the dialog.
-    void InitDialog(corvane::DesignSurface& surface);
+    void InitDialog(FormSurface& surface);
     // Makes the (hidden) window over owner; ShowModal's first step, and a test's way in.
     bool Create(HWND owner);
     // Shows the dialog modally until the user closes it.
@@ -45,7 +45,7 @@ private:
     void Paint(HDC dc);
     void Drop();
 
-    corvane::DesignSurface* surface_ = nullptr;
+    FormSurface* surface_ = nullptr;
     std::wstring name_;
     PlacementRect picture_{}, rectangle_{};
     bool dragging_ = false;

@@ -5,11 +5,11 @@
 #include "CallText.h"
 #include "ClassResolution.h"
 #include "MemberList.h"
-#include "Project.h"
 #include "QuickHelpPlacement.h"
 #include "TipLayout.h"
 #include "base/Prompter.h"
 #include "base/Utf8.h"
+#include "components/ProjectModel.h"
 #include "editor/QuickHelpTip.h"
 #include "editor/frmDocument.h"
 
@@ -111,7 +111,7 @@ public:
         return help_.index_ && !help_.index_->Lookup(std::string(name) + "::").empty();
     }
     bool FindProjectClass(std::string_view name) override {
-        ct::Project* project = help_.project ? help_.project() : nullptr;
+        ProjectModel* project = help_.project ? help_.project() : nullptr;
         if (!project || !project->IsOpen()) return false;
         const ct::ClassEntry* found = project->FindClass(ct::FileKind::Definition, name);
         if (!found) found = project->FindClass(ct::FileKind::Implementation, name);
@@ -207,7 +207,7 @@ qh::WordInfo clsIHelp::AnalyseWord(frmDocument& document) {
 
 bool clsIHelp::FunctionLines(frmDocument& document, int cursorLine, std::vector<std::string>& lines) {
     lines.clear();
-    ct::ProjectFileEntry* file = fileEntry ? fileEntry(document.m_FileName) : nullptr;
+    ProjectModelFile* file = fileEntry ? fileEntry(document.m_FileName) : nullptr;
     if (!file) return false;
     SourceEditor& editor = document.tBox();
     ct::FunctionAtLine found = file->FunctionContaining(cursorLine);
@@ -226,8 +226,8 @@ bool clsIHelp::FunctionLines(frmDocument& document, int cursorLine, std::vector<
 }
 
 std::string clsIHelp::VariableType(frmDocument& document, const std::string& name) {
-    ct::ProjectFileEntry* file = fileEntry ? fileEntry(document.m_FileName) : nullptr;
-    ct::Project* project = this->project ? this->project() : nullptr;
+    ProjectModelFile* file = fileEntry ? fileEntry(document.m_FileName) : nullptr;
+    ProjectModel* project = this->project ? this->project() : nullptr;
     if (!file || !project) return {};
     for (std::size_t i = 0; i < std::min(kClassesExamined, file->ClassCount()); ++i) {
         const ct::ClassEntry* entry = file->ClassAt(i);
@@ -252,8 +252,8 @@ std::vector<std::string> clsIHelp::LocalNames(frmDocument& document, const std::
     names = qh::LocalNames(views, prefix, [this] { return Now(); }, Now() + qh::kFunctionScanLimit);
 
     // In an implementation file, the members of its classes are local names too.
-    ct::ProjectFileEntry* file = fileEntry ? fileEntry(document.m_FileName) : nullptr;
-    ct::Project* project = this->project ? this->project() : nullptr;
+    ProjectModelFile* file = fileEntry ? fileEntry(document.m_FileName) : nullptr;
+    ProjectModel* project = this->project ? this->project() : nullptr;
     if (!file || !project || file->Kind() != ct::FileKind::Implementation) return names;
     const std::string upperPrefix = qh::UpperCase(prefix);
     for (std::size_t i = 0; i < std::min(kClassesExamined, file->ClassCount()); ++i) {

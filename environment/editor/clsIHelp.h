@@ -22,9 +22,9 @@
 #include "WordAnalysis.h"
 #include "base/EnvironmentWindow.h"
 
+class ProjectModel;
+class ProjectModelFile;
 namespace quil::classtree {
-class Project;
-class ProjectFileEntry;
 struct ClassEntry;
 }  // namespace quil::classtree
 
@@ -44,8 +44,8 @@ public:
     std::function<std::wstring(const std::wstring& classOrWord)> helpFileFor;
     // The open project (null when none) and the project's entry of a file (null when it
     // does not list the file).
-    std::function<quil::classtree::Project*()> project;
-    std::function<quil::classtree::ProjectFileEntry*(const std::wstring& path)> fileEntry;
+    std::function<ProjectModel*()> project;
+    std::function<ProjectModelFile*(const std::wstring& path)> fileEntry;
     std::function<void(const std::wstring& text, int level)> setStatus;
     // The option QuickHelpTime: milliseconds for filling a list from the index, 0 = all.
     std::function<int()> timeLimit;

@@ -15,14 +15,13 @@
 
 using quil::classtree::ClassEntry;
 using quil::classtree::FileKind;
-using quil::classtree::ProjectFileEntry;
 
 namespace {
 
 constexpr wchar_t kRefresh[] =
     L"There could be syntax error in the source code. Please choose VIEW - REFRESH option";
 
-std::wstring PathOf(const ProjectFileEntry* file) { return file ? FromUtf8(file->FullPath()) : L""; }
+std::wstring PathOf(const ProjectModelFile* file) { return file ? FromUtf8(file->FullPath()) : L""; }
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void frmProjectEx::RememberMemberPlaces(ClassNodeKind kind) {
     int filled = 0;
     auto& files = project_.Component().Files();
     for (size_t i = 0; i < files.Count() && filled < 2; ++i) {
-        ProjectFileEntry* file = files.Item(i);
+        ProjectModelFile* file = files.Item(i);
         if (file->Kind() != FileKind::Implementation && file->Kind() != FileKind::Definition) continue;
         const ClassEntry* entry = file->FindClass(className);
         if (!entry) continue;
@@ -89,7 +88,7 @@ void frmProjectEx::RememberMemberPlaces(ClassNodeKind kind) {
 void frmProjectEx::OnTreeMouseUp(bool rightButton) {
     ForgetSelection();
     if (tree_.ViewMode() == 1) {
-        ProjectFileEntry* file = tree_.SelectedFile();
+        ProjectModelFile* file = tree_.SelectedFile();
         popups_.SetVisible(L"mnuPopup1Remove", file != nullptr);
         popups_.SetVisible(L"mnuPopup1Sep2", file != nullptr);
         popups_.SetVisible(L"mnuPopup1AddDef", project_.ProjectType() == 0);
@@ -176,16 +175,16 @@ void frmProjectEx::ViewEvent(const std::wstring& className, const std::wstring& 
     const size_t bracket = declaration.find(L'(');
     const std::string function = ToUtf8(bracket == std::wstring::npos ? declaration : declaration.substr(0, bracket));
     const std::string name = ToUtf8(className);
-    quil::classtree::Project& project = project_.Component();
-    ProjectFileEntry* implementation = project.FindFileWithClass(FileKind::Implementation, name);
-    ProjectFileEntry* definition = project.FindFileWithClass(FileKind::Definition, name);
+    ProjectModel& project = project_.Component();
+    ProjectModelFile* implementation = project.FindFileWithClass(FileKind::Implementation, name);
+    ProjectModelFile* definition = project.FindFileWithClass(FileKind::Definition, name);
     if (!implementation && !definition) {
         CurrentPrompter().Message(main_.MainHandle(),
                                   L"Can not find file where class '" + className + L"' is defined!\r\n" + kRefresh,
                                   kProgramTitle, MB_OK | MB_ICONERROR);
         return;
     }
-    for (ProjectFileEntry* file : {implementation, definition}) {
+    for (ProjectModelFile* file : {implementation, definition}) {
         if (!file) continue;
         const ClassEntry* entry = file->FindClass(name);
         const auto* member = entry ? entry->FindFunction(function) : nullptr;

@@ -10,7 +10,6 @@
 using quil::classtree::ClassEntry;
 using quil::classtree::ClassKind;
 using quil::classtree::FileKind;
-using quil::classtree::ProjectFileEntry;
 
 namespace {
 
@@ -113,7 +112,7 @@ std::map<std::wstring, ProjectTree::ClassShown> ProjectTree::GatherClasses() con
     std::map<std::wstring, ClassShown> classes;
     auto& files = project_.Files();
     for (size_t i = 0; i < files.Count(); ++i) {
-        ProjectFileEntry* file = files.Item(i);
+        ProjectModelFile* file = files.Item(i);
         const bool definition = file->Kind() == FileKind::Definition;
         for (size_t c = 0; c < file->ClassCount(); ++c) {
             const ClassEntry* entry = file->ClassAt(c);
@@ -314,7 +313,7 @@ void ProjectTree::FillFiles() {
     for (const Group& group : groups) {
         HTREEITEM folder = nullptr;
         for (size_t i = 0; i < files.Count(); ++i) {
-            ProjectFileEntry* file = files.Item(i);
+            ProjectModelFile* file = files.Item(i);
             if (file->Kind() != group.kind) continue;
             if (!folder) folder = Add(root, group.caption, kImageFolder, Node{});
             Node node;
@@ -343,7 +342,7 @@ std::wstring ProjectTree::SelectedMemberName() const {
     return node ? node->member : L"";
 }
 
-ProjectFileEntry* ProjectTree::SelectedFile() const {
+ProjectModelFile* ProjectTree::SelectedFile() const {
     if (viewMode_ != 1) return nullptr;
     const Node* node = NodeOf(TreeView_GetSelection(tree_));
     if (!node || node->fileName.empty()) return nullptr;
@@ -383,7 +382,7 @@ std::wstring ProjectTree::TipFor(HTREEITEM item) const {
     if (viewMode_ != 1) return L"";
     const Node* node = NodeOf(item);
     if (!node || node->fileName.empty()) return L"";
-    ProjectFileEntry* file = project_.Files().FindByPath(node->fileName);
+    ProjectModelFile* file = project_.Files().FindByPath(node->fileName);
     return file ? FromUtf8(file->FullPath()) : L"";
 }
 
@@ -391,7 +390,7 @@ std::vector<std::wstring> ProjectTree::ClassNames() const {
     std::set<std::wstring> names;
     auto& files = project_.Files();
     for (size_t i = 0; i < files.Count(); ++i) {
-        ProjectFileEntry* file = files.Item(i);
+        ProjectModelFile* file = files.Item(i);
         for (size_t c = 0; c < file->ClassCount(); ++c)
             if (const ClassEntry* entry = file->ClassAt(c); entry && !entry->name.empty())
                 names.insert(FromUtf8(entry->QualifiedName()));

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Project.h"
+#include "components/ProjectModel.h"
 
 // What the selected node of the class view is: 0 to 3 a class (1: only implementation
 // files hold it, so the implementation is preferred; 2 a structure or union; 3 an
@@ -31,7 +31,7 @@ enum ClassNodeKind : int {
 
 class ProjectTree {
 public:
-    explicit ProjectTree(quil::classtree::Project& project) : project_(project) {}
+    explicit ProjectTree(ProjectModel& project) : project_(project) {}
     ProjectTree(const ProjectTree&) = delete;
     ProjectTree& operator=(const ProjectTree&) = delete;
 
@@ -50,7 +50,7 @@ public:
     std::wstring CurrentClass() const;
     std::wstring SelectedMemberName() const;
     // The file entry of the selected node in the file view, or null.
-    quil::classtree::ProjectFileEntry* SelectedFile() const;
+    ProjectModelFile* SelectedFile() const;
     // Selects a node as a click would (for keys and tests): a class, a class's member, or a
     // file by its project path. False when there is no such node.
     bool SelectClass(const std::wstring& className, const std::wstring& memberName = L"");
@@ -100,7 +100,7 @@ private:
     void FillMembers(HTREEITEM classItem);
     void FillFiles();
 
-    quil::classtree::Project& project_;
+    ProjectModel& project_;
     HWND tree_ = nullptr;
     int viewMode_ = 0;
     std::vector<Node> nodes_;

@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include "FileSeam.h"
 #include "base/WaitCursor.h"
 #include "base/CommandLine.h"
 #include "base/CommonDialog.h"
@@ -67,8 +66,9 @@ std::wstring AddFileFilter(int kind, long projectType) {
     }
 }
 
-clsProject::clsProject(MainWindowServices& main, clsDocuments& documents, clsAddIns& addIns)
-    : main_(main), documents_(documents), addIns_(addIns) {
+clsProject::clsProject(MainWindowServices& main, clsDocuments& documents, clsAddIns& addIns,
+                       std::unique_ptr<ProjectModel> model)
+    : main_(main), documents_(documents), addIns_(addIns), model_(std::move(model)) {
     // The component's fixed settings: parse on a worker, keep a backup of the project file.
     project_.SetAsyncLoad(true);
     project_.SetCreateBackup(true);
@@ -83,13 +83,9 @@ clsProject::~clsProject() {
 }
 
 bool clsProject::CreateProject(const std::wstring& path, const std::wstring& name, long builderId, long projectType) {
-    quil::classtree::ProjectDocument document;
-    document.name = ToUtf8(name);
-    document.builderId = static_cast<std::int32_t>(builderId);
-    document.projectType = static_cast<std::int32_t>(projectType);
     std::string error;
-    if (!quil::classtree::ReplaceFileAtomically(ToUtf8(path), quil::classtree::WriteProjectFile(document),
-                                                quil::classtree::Backup::None, error)) {
+    if (!project_.CreateProjectFile(ToUtf8(path), ToUtf8(name), static_cast<std::int32_t>(builderId),
+                                    static_cast<std::int32_t>(projectType), error)) {
         CurrentPrompter().Message(main_.MainHandle(), L"Can not create the project " + path + L"\r\n\r\n" +
                                       AsSentence(FromUtf8(error)), kProgramTitle, MB_OK | MB_ICONERROR);
         return false;
@@ -240,7 +236,7 @@ void clsProject::AddFiles(int kind) {
 }
 
 void clsProject::RemoveSelectedFile() {
-    quil::classtree::ProjectFileEntry* file = selectedFile();
+    ProjectModelFile* file = selectedFile();
     if (!file) return;
     const std::wstring name = FromUtf8(file->FileName());
     if (CurrentPrompter().Message(main_.MainHandle(), L"Remove file " + name + L" ?", kProductName,
@@ -253,7 +249,7 @@ void clsProject::RemoveSelectedFile() {
 }
 
 void clsProject::TogglePresentInClassView() {
-    quil::classtree::ProjectFileEntry* file = selectedFile();
+    ProjectModelFile* file = selectedFile();
     if (!file) return;
     file->SetPresentInClassView(!file->PresentInClassView());
     if (changed) changed();
@@ -261,7 +257,7 @@ void clsProject::TogglePresentInClassView() {
 }
 
 void clsProject::ShowSelectedFileProperties() {
-    quil::classtree::ProjectFileEntry* file = selectedFile();
+    ProjectModelFile* file = selectedFile();
     if (!file) return;
     const std::wstring path = FromUtf8(file->FullPath());
     SHELLEXECUTEINFOW info{};
@@ -275,7 +271,7 @@ void clsProject::ShowSelectedFileProperties() {
 }
 
 void clsProject::UpdateProjectMenu(MenuModel& menus) {
-    quil::classtree::ProjectFileEntry* file = project_.IsOpen() ? selectedFile() : nullptr;
+    ProjectModelFile* file = project_.IsOpen() ? selectedFile() : nullptr;
     menus.SetEnabled(L"mnuProjRemove", file != nullptr);
     menus.SetEnabled(L"mnuProjFilePresent", file != nullptr);
     menus.SetChecked(L"mnuProjFilePresent", file && file->PresentInClassView());
@@ -287,7 +283,7 @@ void clsProject::UpdateProjectMenu(MenuModel& menus) {
 
 bool clsProject::TakeParseResults() {
     const bool any = project_.DrainParseResults() > 0;
-    const quil::classtree::ParseProgress progress = project_.Progress();
+    const ProjectParseProgress progress = project_.Progress();
     if (!progress.finished) {
         SetStatus(L"Parsing " + std::to_wstring(progress.done) + L" of " + std::to_wstring(progress.total) + L" files....", 16);
     } else if (!reportedLoad_) {
@@ -298,7 +294,7 @@ bool clsProject::TakeParseResults() {
     return any;
 }
 
-quil::classtree::ProjectFileEntry* clsProject::FileEntry(const std::wstring& path) {
+ProjectModelFile* clsProject::FileEntry(const std::wstring& path) {
     if (!project_.IsOpen() || path.empty()) return nullptr;
     const std::string utf8 = ToUtf8(path);
     if (auto* file = project_.Files().FindByPath(utf8)) return file;
@@ -306,14 +302,14 @@ quil::classtree::ProjectFileEntry* clsProject::FileEntry(const std::wstring& pat
 }
 
 bool clsProject::FindProjectFile(const std::wstring& path, int* kind) {
-    quil::classtree::ProjectFileEntry* file = FileEntry(path);
+    ProjectModelFile* file = FileEntry(path);
     if (!file) return false;
     if (kind) *kind = static_cast<int>(file->Kind());
     return true;
 }
 
 void clsProject::FileTextChanged(const std::wstring& path, const std::wstring& text) {
-    quil::classtree::ProjectFileEntry* file = FileEntry(path);
+    ProjectModelFile* file = FileEntry(path);
     if (file && file->ReparseFromText(ToUtf8(text)) && changed) changed();
 }
 

@@ -2,7 +2,7 @@
 // with its checks and messages and choosing its builder add-in, saving and closing, adding
 // and removing files, the class-view flag, the Project menu's states, and the recent
 // lists. The project itself (files, classes, parsing) is the component's
-// (quil::classtree::Project), which this object owns.
+// model (ProjectModel), which this object owns.
 #pragma once
 
 #include <windows.h>
@@ -11,21 +11,23 @@
 #include <memory>
 #include <string>
 
-#include "Project.h"
 #include "base/MainWindowServices.h"
 #include "base/MenuModel.h"
+#include "components/ProjectModel.h"
 #include "project/clsDocuments.h"
 
 class clsAddIns;
 
 class clsProject final : public ProjectLookup {
 public:
-    clsProject(MainWindowServices& main, clsDocuments& documents, clsAddIns& addIns);
+    // The model is the project component's unless one is handed in (a test's own).
+    clsProject(MainWindowServices& main, clsDocuments& documents, clsAddIns& addIns,
+               std::unique_ptr<ProjectModel> model = CreateProjectModel());
     ~clsProject() override;
     clsProject(const clsProject&) = delete;
     clsProject& operator=(const clsProject&) = delete;
 
-    quil::classtree::Project& Component() { return project_; }
+    ProjectModel& Component() { return project_; }
     // Points at this object while it lives and at nothing afterwards (for automation faces).
     std::shared_ptr<clsProject*> Lifeline() const { return lifeline_; }
     // Writes a new project file (name, builder id, type, no files yet) and opens it as the
@@ -59,7 +61,7 @@ public:
     void UpdateProjectMenu(MenuModel& menus);
 
     // The file the explorer has selected, or null.
-    std::function<quil::classtree::ProjectFileEntry*()> selectedFile = [] { return nullptr; };
+    std::function<ProjectModelFile*()> selectedFile = [] { return nullptr; };
     // Closes every document (code and form); false when one stays open.
     std::function<bool()> closeAllDocuments;
     // Told when the project was opened, closed or its files or classes changed.
@@ -79,7 +81,7 @@ public:
     void ReparseProject() override;
 
     // The file entry of a path (as FindProjectFile finds it), or null.
-    quil::classtree::ProjectFileEntry* FileEntry(const std::wstring& path);
+    ProjectModelFile* FileEntry(const std::wstring& path);
 
     // The open-file dialog's recent projects ("recent_files.ini", "ProjectFiles").
     static constexpr wchar_t kRecentSection[] = L"ProjectFiles";
@@ -92,7 +94,8 @@ private:
     MainWindowServices& main_;
     clsDocuments& documents_;
     clsAddIns& addIns_;
-    quil::classtree::Project project_;
+    std::unique_ptr<ProjectModel> model_;
+    ProjectModel& project_ = *model_;
     bool reportedLoad_ = true;
     std::shared_ptr<clsProject*> lifeline_ = std::make_shared<clsProject*>(this);
 };

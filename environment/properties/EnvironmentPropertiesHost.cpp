@@ -10,7 +10,7 @@ ComVariant EnvironmentPropertiesHost::AddInEvent(long code, const ComVariant& p1
     return addIns_.DispatchAddInEvent(code, p1, p2, p3);
 }
 
-QuilComPtr<IDispatch> EnvironmentPropertiesHost::PropertySetObject(corvane::DesignSurface& surface,
+QuilComPtr<IDispatch> EnvironmentPropertiesHost::PropertySetObject(FormSurface& surface,
                                                                    const corvane::PropertySet& set) {
     return propertySetObject ? propertySetObject(surface, set) : QuilComPtr<IDispatch>();
 }
@@ -19,7 +19,7 @@ QuilComPtr<IDispatch> EnvironmentPropertiesHost::ValueListObject(ValueListEditor
     return valueListObject ? valueListObject(list) : QuilComPtr<IDispatch>();
 }
 
-std::wstring EnvironmentPropertiesHost::FormClassName(corvane::DesignSurface& surface) {
+std::wstring EnvironmentPropertiesHost::FormClassName(FormSurface& surface) {
     return formClassName ? formClassName(surface) : std::wstring();
 }
 
@@ -31,7 +31,7 @@ void EnvironmentPropertiesHost::ViewEvent(const std::wstring& className, const s
     explorer_.ViewEvent(className, handler);
 }
 
-void EnvironmentPropertiesHost::ControlHelp(corvane::DesignSurface& surface, const corvane::PropertySet& set,
+void EnvironmentPropertiesHost::ControlHelp(FormSurface& surface, const corvane::PropertySet& set,
                                             const std::string& propertyName) {
     if (controlHelp) controlHelp(surface, set, propertyName);
 }
@@ -40,7 +40,7 @@ std::wstring EnvironmentPropertiesHost::Setting(const std::wstring& name) { retu
 
 void EnvironmentPropertiesHost::SetStatusText(const std::wstring& text) { documents_.SetStatusText(text, 0); }
 
-bool EnvironmentPropertiesHost::IsActiveSurface(corvane::DesignSurface& surface) {
+bool EnvironmentPropertiesHost::IsActiveSurface(FormSurface& surface) {
     return isActiveSurface && isActiveSurface(surface);
 }
 

@@ -21,26 +21,26 @@ public:
                               MainWindowServices& main)
         : addIns_(addIns), documents_(documents), explorer_(explorer), main_(main) {}
 
-    std::function<std::wstring(corvane::DesignSurface&)> formClassName;
+    std::function<std::wstring(FormSurface&)> formClassName;
     std::function<QuilComPtr<IDispatch>(const std::wstring& className)> classObject;
-    std::function<void(corvane::DesignSurface&, const corvane::PropertySet&, const std::string& propertyName)> controlHelp;
-    std::function<bool(corvane::DesignSurface&)> isActiveSurface;
-    std::function<QuilComPtr<IDispatch>(corvane::DesignSurface&, const corvane::PropertySet&)> propertySetObject;
+    std::function<void(FormSurface&, const corvane::PropertySet&, const std::string& propertyName)> controlHelp;
+    std::function<bool(FormSurface&)> isActiveSurface;
+    std::function<QuilComPtr<IDispatch>(FormSurface&, const corvane::PropertySet&)> propertySetObject;
     std::function<QuilComPtr<IDispatch>(ValueListEditor&)> valueListObject;
     // The check mark of the View menu's item follows the window.
     std::function<void(bool shown)> onShown;
 
     ComVariant AddInEvent(long code, const ComVariant& p1, const ComVariant& p2, const ComVariant& p3) override;
-    QuilComPtr<IDispatch> PropertySetObject(corvane::DesignSurface& surface, const corvane::PropertySet& set) override;
+    QuilComPtr<IDispatch> PropertySetObject(FormSurface& surface, const corvane::PropertySet& set) override;
     QuilComPtr<IDispatch> ValueListObject(ValueListEditor& list) override;
-    std::wstring FormClassName(corvane::DesignSurface& surface) override;
+    std::wstring FormClassName(FormSurface& surface) override;
     QuilComPtr<IDispatch> ClassObject(const std::wstring& className) override;
     void ViewEvent(const std::wstring& className, const std::wstring& handler) override;
-    void ControlHelp(corvane::DesignSurface& surface, const corvane::PropertySet& set,
+    void ControlHelp(FormSurface& surface, const corvane::PropertySet& set,
                      const std::string& propertyName) override;
     std::wstring Setting(const std::wstring& name) override;
     void SetStatusText(const std::wstring& text) override;
-    bool IsActiveSurface(corvane::DesignSurface& surface) override;
+    bool IsActiveSurface(FormSurface& surface) override;
     HWND TabPage() override;
     void ShowTabPage() override;
     void WindowShown(bool shown) override;

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "DesignSurface.h"
 #include "PropertyRules.h"
 #include "base/CommonDialog.h"
 #include "base/Prompter.h"
 #include "base/Utf8.h"
+#include "components/FormSurface.h"
 
 namespace {
 

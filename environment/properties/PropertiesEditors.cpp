@@ -4,9 +4,9 @@
 
 #include <commctrl.h>
 
-#include "DesignSurface.h"
 #include "base/Prompter.h"
 #include "base/Utf8.h"
+#include "components/FormSurface.h"
 #include "project/NewFiles.h"
 #include "properties/PropertiesIds.h"
 

@@ -12,9 +12,7 @@
 #include "base/ComVariant.h"
 #include "quil/QuilOwners.h"
 
-namespace corvane {
-class DesignSurface;
-}
+class FormSurface;
 
 // The value list of a type-262 property, as the builder fills it (add-in event 35).
 class ValueListEditor {
@@ -36,18 +34,18 @@ public:
     // add-in answers.
     virtual ComVariant AddInEvent(long code, const ComVariant& p1, const ComVariant& p2, const ComVariant& p3) = 0;
     // The objects the add-in is handed with those events; null while there is none.
-    virtual QuilComPtr<IDispatch> PropertySetObject(corvane::DesignSurface& surface, const corvane::PropertySet& set) = 0;
+    virtual QuilComPtr<IDispatch> PropertySetObject(FormSurface& surface, const corvane::PropertySet& set) = 0;
     virtual QuilComPtr<IDispatch> ValueListObject(ValueListEditor& list) = 0;
 
     // ---- the form's class and the code ----
     // The form's C++ class, asking the user when it cannot be found; empty when none.
-    virtual std::wstring FormClassName(corvane::DesignSurface& surface) = 0;
+    virtual std::wstring FormClassName(FormSurface& surface) = 0;
     // The class as the project component hands it to add-ins; null when unknown.
     virtual QuilComPtr<IDispatch> ClassObject(const std::wstring& className) = 0;
     // Shows a handler's code in its class's source.
     virtual void ViewEvent(const std::wstring& className, const std::wstring& handler) = 0;
     // Help on a control's property (F1), through the surface's form document.
-    virtual void ControlHelp(corvane::DesignSurface& surface, const corvane::PropertySet& set,
+    virtual void ControlHelp(FormSurface& surface, const corvane::PropertySet& set,
                              const std::string& propertyName) = 0;
 
     // ---- the environment ----
@@ -55,7 +53,7 @@ public:
     virtual std::wstring Setting(const std::wstring& name) = 0;
     virtual void SetStatusText(const std::wstring& text) = 0;
     // Whether the surface's form document is the active document.
-    virtual bool IsActiveSurface(corvane::DesignSurface& surface) = 0;
+    virtual bool IsActiveSurface(FormSurface& surface) = 0;
     // The project explorer's properties page, and bringing it up.
     virtual HWND TabPage() = 0;
     virtual void ShowTabPage() = 0;

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "DesignSurface.h"
 #include "base/Utf8.h"
+#include "components/FormSurface.h"
 #include "properties/PropertiesIds.h"
 
 using namespace properties_ids;
 
 namespace {
 
-std::vector<corvane::PropertySet> SelectedSets(corvane::DesignSurface& surface) {
+std::vector<corvane::PropertySet> SelectedSets(FormSurface& surface) {
     std::vector<corvane::PropertySet> sets;
     corvane::FormDocument& document = surface.Document();
     for (const corvane::ControlId id : document.Selection())
@@ -24,7 +24,7 @@ std::vector<corvane::PropertySet> SelectedSets(corvane::DesignSurface& surface) 
 
 bool frmPropertiesEx::SurfaceAlive() const { return surface_ && surfaceWindow_ && IsWindow(surfaceWindow_); }
 
-void frmPropertiesEx::TakeSurface(corvane::DesignSurface* surface) {
+void frmPropertiesEx::TakeSurface(FormSurface* surface) {
     if (observer_ && SurfaceAlive()) surface_->Document().Unsubscribe(observer_);
     observer_ = 0;
     surface_ = surface;
@@ -83,7 +83,7 @@ void frmPropertiesEx::FlushUpdate() {
     if (updatePending_) OnUpdateTimer();
 }
 
-void frmPropertiesEx::SelectControl(corvane::DesignSurface& surface, const corvane::PropertySet& properties) {
+void frmPropertiesEx::SelectControl(FormSurface& surface, const corvane::PropertySet& properties) {
     if (!IsWindow(surface.Window())) return;
     if (target_ && surface_ == &surface && SurfaceAlive() && target_->Contains(properties)) {
         // A property of one of the controls on show changed: while they are all still the
@@ -104,12 +104,12 @@ void frmPropertiesEx::SelectControl(corvane::DesignSurface& surface, const corva
     StartUpdate();
 }
 
-void frmPropertiesEx::SelectMany(corvane::DesignSurface& surface) {
+void frmPropertiesEx::SelectMany(FormSurface& surface) {
     if (!IsWindow(surface.Window())) return;
     SelectControls(surface, SelectedSets(surface));
 }
 
-void frmPropertiesEx::SelectControls(corvane::DesignSurface& surface, std::vector<corvane::PropertySet> sets) {
+void frmPropertiesEx::SelectControls(FormSurface& surface, std::vector<corvane::PropertySet> sets) {
     if (!IsWindow(surface.Window())) return;
     std::erase_if(sets, [](const corvane::PropertySet& set) { return !set.Exists(); });
     if (sets.empty()) return SelectControl(surface, surface.FormProperties());
@@ -151,7 +151,7 @@ void frmPropertiesEx::StopAllUpdate() {
     DropReferences();
 }
 
-void frmPropertiesEx::ForgetSurface(corvane::DesignSurface& surface) {
+void frmPropertiesEx::ForgetSurface(FormSurface& surface) {
     if (&surface != surface_) return;
     StopAllUpdate();
     // Nothing of the closed form stays to be clicked.
@@ -162,7 +162,7 @@ void frmPropertiesEx::ForgetSurface(corvane::DesignSurface& surface) {
     if (IsWindowVisible(grid_.Picture())) grid_.Refresh();
 }
 
-std::optional<corvane::PropertySet> frmPropertiesEx::GetSelectedProps(corvane::DesignSurface& surface) const {
+std::optional<corvane::PropertySet> frmPropertiesEx::GetSelectedProps(FormSurface& surface) const {
     if (!target_ || surface_ != &surface || !SurfaceAlive()) return std::nullopt;
     return target_->First();
 }
@@ -245,7 +245,7 @@ void frmPropertiesEx::RefreshValues() {
     StartUpdate();
 }
 
-void frmPropertiesEx::ReloadAllControls(corvane::DesignSurface& surface) {
+void frmPropertiesEx::ReloadAllControls(FormSurface& surface) {
     if (&surface != surface_ || !SurfaceAlive()) return;
     filling_ = true;
     SendMessageW(cmdAllControls_, CB_RESETCONTENT, 0, 0);
@@ -283,7 +283,7 @@ void frmPropertiesEx::ChooseControlEntry(int index) {
     SendMessageW(cmdAllControls_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
     const std::string name = ToUtf8(NameFromControlEntry(text));
-    corvane::DesignSurface& surface = *surface_;
+    FormSurface& surface = *surface_;
     if (index == 0) {
         // The form's own entry.
         surface.Controls().SelectAllControls(false);

@@ -3,9 +3,9 @@
 
 #include <commctrl.h>
 
-#include "DesignSurface.h"
 #include "base/ShortcutKeys.h"
 #include "base/WindowPlumbing.h"
+#include "components/FormSurface.h"
 #include "properties/PropertiesIds.h"
 
 using namespace properties_ids;

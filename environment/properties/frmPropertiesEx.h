@@ -30,9 +30,7 @@
 #include "properties/clsGrid.h"
 #include "quil/QuilOwners.h"
 
-namespace corvane {
-class DesignSurface;
-}
+class FormSurface;
 
 class frmPropertiesEx final : public EnvironmentWindow<frmPropertiesEx> {
 public:
@@ -50,19 +48,19 @@ public:
     // ---- what the form documents call ----
     // Shows one property set of the surface (the form's own or a control's). The same one
     // again only updates the values that changed, unless its rows changed.
-    void SelectControl(corvane::DesignSurface& surface, const corvane::PropertySet& properties);
+    void SelectControl(FormSurface& surface, const corvane::PropertySet& properties);
     // Shows what the surface has selected: several controls, one, or (none) the form.
-    void SelectMany(corvane::DesignSurface& surface);
-    void SelectControls(corvane::DesignSurface& surface, std::vector<corvane::PropertySet> sets);
+    void SelectMany(FormSurface& surface);
+    void SelectControls(FormSurface& surface, std::vector<corvane::PropertySet> sets);
     // The surface's controls changed: the drop-down follows (only for the surface on show).
-    void ReloadAllControls(corvane::DesignSurface& surface);
+    void ReloadAllControls(FormSurface& surface);
     // Shows nothing.
     void DontSelectControl();
     // A document is closing: nothing of its surface is kept, nothing is redrawn.
     void StopAllUpdate();
-    void ForgetSurface(corvane::DesignSurface& surface);
+    void ForgetSurface(FormSurface& surface);
     // The property set on show when it belongs to that surface (the first of several).
-    std::optional<corvane::PropertySet> GetSelectedProps(corvane::DesignSurface& surface) const;
+    std::optional<corvane::PropertySet> GetSelectedProps(FormSurface& surface) const;
     // Shows and focuses the window (a double-click on a surface).
     void SetVisible();
     // Applies "PROPERTIES_WINDOW_AS_TAB": the explorer's page or the docking area.
@@ -129,7 +127,7 @@ private:
 
     // selection (PropertiesSelection.cpp)
     bool SurfaceAlive() const;
-    void TakeSurface(corvane::DesignSurface* surface);
+    void TakeSurface(FormSurface* surface);
     void DropReferences();
     void StartUpdate();
     void OnUpdateTimer();
@@ -164,7 +162,7 @@ private:
 
     PropertiesHost& host_;
     // What is on show: the surface (with its window, to learn that it went) and the target.
-    corvane::DesignSurface* surface_ = nullptr;
+    FormSurface* surface_ = nullptr;
     HWND surfaceWindow_ = nullptr;
     int observer_ = 0;
     std::optional<PropertyTarget> target_;

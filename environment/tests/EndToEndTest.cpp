@@ -14,11 +14,11 @@
 
 #include "app/Application.h"
 #include "app/BundledBuilder.h"
+#include "components/FormSurface.h"
 #include "designer/clsForms.h"
 #include "designer/clsToolbox.h"
 #include "designer/frmDocForm.h"
 #include "docking/frmOutput.h"
-#include "DesignSurface.h"
 #include "editor/frmDocument.h"
 #include "project/clsAddIns.h"
 #include "project/clsDocuments.h"

@@ -9,9 +9,9 @@
 #include <map>
 #include <memory>
 
-#include "DesignSurface.h"
 #include "base/Utf8.h"
 #include "automation/EnvironmentFaces.h"
+#include "components/FormSurface.h"
 #include "properties/frmPropertiesEx.h"
 
 namespace {
@@ -58,20 +58,20 @@ public:
         const auto answer = answers.find(code);
         return answer != answers.end() ? answer->second() : ComVariant::Text(L"0");
     }
-    QuilComPtr<IDispatch> PropertySetObject(corvane::DesignSurface&, const corvane::PropertySet&) override { return {}; }
+    QuilComPtr<IDispatch> PropertySetObject(FormSurface&, const corvane::PropertySet&) override { return {}; }
     QuilComPtr<IDispatch> ValueListObject(ValueListEditor& list) override {
         list_ = &list;
         return {};
     }
-    std::wstring FormClassName(corvane::DesignSurface&) override { return className; }
+    std::wstring FormClassName(FormSurface&) override { return className; }
     QuilComPtr<IDispatch> ClassObject(const std::wstring&) override { return classObject; }
     void ViewEvent(const std::wstring& cls, const std::wstring& handler) override { viewed.emplace_back(cls, handler); }
-    void ControlHelp(corvane::DesignSurface&, const corvane::PropertySet&, const std::string& name) override {
+    void ControlHelp(FormSurface&, const corvane::PropertySet&, const std::string& name) override {
         help.push_back(name);
     }
     std::wstring Setting(const std::wstring& name) override { return settings[name]; }
     void SetStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
-    bool IsActiveSurface(corvane::DesignSurface&) override { return true; }
+    bool IsActiveSurface(FormSurface&) override { return true; }
     HWND TabPage() override { return page; }
     void ShowTabPage() override { ++pageShown; }
     void WindowShown(bool isShown) override { shown.push_back(isShown); }
@@ -113,7 +113,7 @@ protected:
         ShellTest::SetUp();
         frame = PlainWindow(nullptr, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 640);
         area = PlainWindow(frame, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 280, 640);
-        corvane::SurfaceEvents events;
+        FormSurfaceEvents events;
         // What the form document does with the surface's selection and changes.
         events.SelectionChange = [this](corvane::PropertySet set) {
             if (properties && surface) properties->SelectControl(*surface, set);
@@ -126,7 +126,7 @@ protected:
         };
         properties = std::make_unique<frmPropertiesEx>(host);
         ASSERT_TRUE(properties->Create(area));
-        surface = corvane::DesignSurface::Create(frame, RECT{290, 0, 990, 630}, events);
+        surface = CreateFormSurface(frame, RECT{290, 0, 990, 630}, events);
         ASSERT_TRUE(surface);
         properties->SetVisible();
         SetForegroundWindow(frame);
@@ -179,7 +179,7 @@ protected:
     RecordingHost host;
     HWND frame = nullptr, area = nullptr;
     std::unique_ptr<frmPropertiesEx> properties;
-    std::unique_ptr<corvane::DesignSurface> surface;
+    std::unique_ptr<FormSurface> surface;
 };
 
 }  // namespace

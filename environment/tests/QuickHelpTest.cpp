@@ -4,8 +4,8 @@
 #include "DocumentTestSupport.h"
 #include "RealInput.h"
 
-#include "Project.h"
 #include "base/Utf8.h"
+#include "components/ProjectModel.h"
 #include "editor/QuickHelpTip.h"
 #include "editor/clsIHelp.h"
 
@@ -143,7 +143,8 @@ protected:
     std::wstring CurrentLine() const { return document->tBox().Line(document->tBox().LineNum()); }
 
     std::wstring folder, header, source, quickHelpFile, helpFile;
-    quil::classtree::Project component;
+    std::unique_ptr<ProjectModel> model = CreateProjectModel();
+    ProjectModel& component = *model;
     clsIHelp* help = nullptr;
     frmDocument* document = nullptr;
     std::vector<std::wstring> askedHelpFor, lookups;
