@@ -265,7 +265,7 @@ std::vector<ProjectTree::MemberShown> ProjectTree::MembersOf(const std::wstring&
     std::set<std::wstring> variables;
     auto& files = project_.Files();
     for (size_t i = 0; i < files.Count(); ++i) {
-        ProjectFileEntry* file = files.Item(i);
+        ProjectModelFile* file = files.Item(i);
         for (size_t c = 0; c < file->ClassCount(); ++c) {
             const ClassEntry* entry = file->ClassAt(c);
             if (!entry || entry->name.empty() || entry->QualifiedName() != utf8Name) continue;
