@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "QuillonProcess.h"
 #include "base/Settings.h"
 
 namespace {
@@ -63,22 +64,6 @@ fs::path WriteProject(const fs::path& folder) {
     return project;
 }
 
-struct Found {
-    DWORD process;
-    HWND main = nullptr;
-};
-
-BOOL CALLBACK FindMain(HWND window, LPARAM l) {
-    auto* found = reinterpret_cast<Found*>(l);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (owner != found->process || !IsWindowVisible(window) || std::wstring(name) != L"QuillonMainWindow") return TRUE;
-    found->main = window;
-    return FALSE;
-}
-
 struct Tree {
     DWORD process;
     HWND biggest = nullptr;
@@ -114,19 +99,11 @@ LRESULT TreeItems(DWORD process) {
     return tree.count;
 }
 
-fs::path Beside(const wchar_t* relative) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return fs::path(self).parent_path() / relative;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const fs::path installed = Beside(L"..\\..\\install\\Quillon\\Bin\\Quillon.exe");
-    const fs::path quillon = fs::weakly_canonical(
-        argc > 1 ? fs::path(argv[1]) : fs::exists(installed) ? installed : Beside(L"..\\Quillon.exe"));
-    const fs::path folder = Beside(L"bench_project_files");
+    const fs::path quillon = bench::QuillonToStart(argc > 1 ? argv[1] : nullptr);
+    const fs::path folder = bench::BesideThisProgram(L"bench_project_files");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     fs::path project;
@@ -149,12 +126,12 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "bench_project_open: %ls did not start\n", quillon.c_str());
         return 1;
     }
-    Found found{process.dwProcessId};
-    while (!found.main && MillisecondsSince(start) < 60000) {
-        EnumWindows(&FindMain, reinterpret_cast<LPARAM>(&found));
+    HWND main = nullptr;
+    while (!main && MillisecondsSince(start) < 60000) {
+        main = bench::FindShownWindow(process.dwProcessId, L"QuillonMainWindow");
         Sleep(2);
     }
-    HWND status = found.main ? FindWindowExW(found.main, nullptr, L"msctls_statusbar32", nullptr) : nullptr;
+    HWND status = main ? FindWindowExW(main, nullptr, L"msctls_statusbar32", nullptr) : nullptr;
     std::vector<double> holds;
     bool finished = false;
     LRESULT items = -1;
@@ -171,7 +148,7 @@ int wmain(int argc, wchar_t** argv) {
         // Done when the project is open, the status bar is back to "Ready" and the tree has
         // not changed for a second.
         wchar_t caption[256] = {};
-        GetWindowTextW(found.main, caption, 256);
+        GetWindowTextW(main, caption, 256);
         if (std::wstring(caption).find(L"Widgets") == std::wstring::npos || std::wstring(text) != L"Ready") {
             itemsSince = Clock::now();
         } else if (const LRESULT now = TreeItems(process.dwProcessId); now != items) {
@@ -184,7 +161,7 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(1);
     }
     const double opened = MillisecondsSince(shown) - 1000;  // less the quiet second
-    if (found.main) PostMessageW(found.main, WM_CLOSE, 0, 0);
+    if (main) PostMessageW(main, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

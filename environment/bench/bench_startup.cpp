@@ -3,8 +3,7 @@
 // started the same way, the two taking turns. Prints the best of each and the median of
 // the rounds' ratios (goal 1.5), and how soon the splash shows.
 //   bench_startup [QUILLON.EXE [PEER.EXE]]
-// By default Quillon as installed (the layout, built with this program, holds the programs
-// stripped, as users run them), else the one in the build folders.
+// By default Quillon as installed, as users run it.
 #include <windows.h>
 
 #include <algorithm>
@@ -14,31 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "QuillonProcess.h"
 #include "base/Settings.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Wanted {
-    DWORD process;
-    const wchar_t* className;  // null: any visible top-level window
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindShown(HWND window, LPARAM l) {
-    auto* wanted = reinterpret_cast<Wanted*>(l);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != wanted->process || !IsWindowVisible(window)) return TRUE;
-    if (wanted->className) {
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (std::wstring(name) != wanted->className) return TRUE;
-    }
-    wanted->found = window;
-    return FALSE;
-}
 
 struct Shown {
     double first = -1;   // ms to its first visible window (Quillon's splash)
@@ -55,42 +35,30 @@ Shown TimeToWindow(const std::filesystem::path& program, const wchar_t* classNam
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         program.parent_path().c_str(), &startup, &process))
         return took;
-    Wanted wanted{process.dwProcessId, className};
-    Wanted any{process.dwProcessId, nullptr};
+    HWND found = nullptr;
     while (Clock::now() - start < std::chrono::seconds(60)) {
-        if (took.first < 0) {
-            EnumWindows(&FindShown, reinterpret_cast<LPARAM>(&any));
-            if (any.found) took.first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        }
-        EnumWindows(&FindShown, reinterpret_cast<LPARAM>(&wanted));
-        if (wanted.found) {
+        if (took.first < 0 && bench::FindShownWindow(process.dwProcessId, nullptr))
+            took.first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        found = bench::FindShownWindow(process.dwProcessId, className);
+        if (found) {
             took.wanted = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (took.first < 0) took.first = took.wanted;
             break;
         }
         Sleep(2);
     }
-    if (wanted.found) PostMessageW(wanted.found, WM_CLOSE, 0, 0);
+    if (found) PostMessageW(found, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return took;
 }
 
-std::filesystem::path Beside(const wchar_t* relative) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return std::filesystem::path(self).parent_path() / relative;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const std::filesystem::path installed = Beside(L"..\\..\\install\\Quillon\\Bin\\Quillon.exe");
-    const std::filesystem::path quillon = argc > 1                          ? std::filesystem::path(argv[1])
-                                          : std::filesystem::exists(installed) ? installed
-                                                                               : Beside(L"..\\Quillon.exe");
-    const std::filesystem::path peer = argc > 2 ? argv[2] : Beside(L"bench_startup_peer.exe");
+    const std::filesystem::path quillon = bench::QuillonToStart(argc > 1 ? argv[1] : nullptr);
+    const std::filesystem::path peer = argc > 2 ? argv[2] : bench::BesideThisProgram(L"bench_startup_peer.exe");
     // The tip of the day comes after the main window; off, so that closing is not held up.
     SettingsStore::Instance().SaveLong(L"Options", L"Show Tips at Startup", 0);
 
