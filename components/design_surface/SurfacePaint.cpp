@@ -22,8 +22,8 @@ int CeilDiv(int value, int by) { return value >= 0 ? (value + by - 1) / by : -((
 // screen: a few lines of scrolling show what is already made.
 constexpr int kMakeAhead = 32;
 
-// How long one chunk of making controls ahead may hold the thread (the runtime's making of
-// a control takes well under a millisecond; a frame at 60 Hz is 16.7 ms)...
+// How long one chunk of making controls ahead may hold the thread, checked after each
+// control (the runtime makes most in a millisecond or two; a frame at 60 Hz is 16.7 ms)...
 constexpr auto kMakeAheadChunk = std::chrono::milliseconds(7);
 // ...and how soon the next chunk comes when input or a paint went first.
 constexpr UINT kMakeAheadPause = 5;
@@ -87,6 +87,7 @@ void SurfaceWindow::MakeAhead() {
     }
     ScheduleMakeAhead();
 }
+
 Rect SurfaceWindow::ShownArea() const {
     RECT client{};
     GetClientRect(window_, &client);
