@@ -346,44 +346,69 @@ void LiveControls::Repaint(DirtyAreas& dirty) {
     }
 }
 
-int LiveControls::MakeWithin(const Rect& area, DirtyAreas& dirty) {
-    int made = 0;
-    bool familyChanged = false;
-    std::vector<std::size_t> wanted;
+std::vector<std::size_t> LiveControls::Unmade(const Rect& area) const {
+    std::vector<std::size_t> unmade;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
-        LiveControl& live = *controls_[i];
+        const LiveControl& live = *controls_[i];
         if (live.made || live.family == ControlFamily::Shape) continue;
-        if (!Intersects(Inflate(Rect{live.rect.left, live.rect.top, std::max(live.rect.right, live.rect.left + 1),
-                                     std::max(live.rect.bottom, live.rect.top + 1)},
-                                kPictureReach),
-                        area))
-            continue;
-        wanted.push_back(i);
+        if (Intersects(Inflate(Rect{live.rect.left, live.rect.top, std::max(live.rect.right, live.rect.left + 1),
+                                    std::max(live.rect.bottom, live.rect.top + 1)},
+                               kPictureReach),
+                       area))
+            unmade.push_back(i);
     }
+    return unmade;
+}
+
+bool LiveControls::LeftToMake(const Rect& within) const { return !Unmade(within).empty(); }
+
+int LiveControls::MakeWithin(const Rect& area, DirtyAreas& dirty) {
+    return MakeInTurn(Unmade(area), std::chrono::steady_clock::time_point::max(), dirty);
+}
+
+int LiveControls::MakeNearest(const Rect& area, const Rect& within, std::chrono::steady_clock::time_point until,
+                              DirtyAreas& dirty) {
+    std::vector<std::size_t> wanted = Unmade(within);
+    const auto distance = [&](std::size_t index) {
+        const Rect& r = controls_[index]->rect;
+        const std::int64_t dx = std::max({0, area.left - r.right, r.left - area.right});
+        const std::int64_t dy = std::max({0, area.top - r.bottom, r.top - area.bottom});
+        return dx * dx + dy * dy;
+    };
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
+    return MakeInTurn(wanted, until, dirty);
+}
+
+int LiveControls::MakeInTurn(const std::vector<std::size_t>& wanted, std::chrono::steady_clock::time_point until,
+                             DirtyAreas& dirty) {
     if (wanted.empty()) return 0;
+    bool familyChanged = false;
+    std::size_t made = 0;
     {
         // On a hidden form the runtime creates a control shown at once; on a shown one it
         // creates it hidden and shows it afterwards, which costs as much again.
         const bool shown = host_.m_hWnd && IsWindowVisible(host_.m_hWnd);
         if (shown) ShowWindow(host_.m_hWnd, SW_HIDE);
-        for (const std::size_t i : wanted) {
-            LiveControl& live = *controls_[i];
+        while (made < wanted.size()) {
+            LiveControl& live = *controls_[wanted[made]];
             const ControlFamily expected = live.family;
-            LoadRuntime(live, i);
+            LoadRuntime(live, wanted[made]);
             familyChanged |= live.family != expected;
+            ++made;
+            if (std::chrono::steady_clock::now() >= until) break;
         }
         if (shown) ShowWindow(host_.m_hWnd, SW_SHOWNA);
     }
     // Some of the system's controls draw only while they are shown.
-    for (const std::size_t i : wanted) {
-        LiveControl& live = *controls_[i];
+    for (std::size_t i = 0; i < made; ++i) {
+        LiveControl& live = *controls_[wanted[i]];
         Render(live);
         dirty.push_back(live.Footprint());
-        ++made;
     }
     // A control the runtime could not make is drawn as a placeholder among the windowed ones.
     if (familyChanged) Order();
-    return made;
+    return static_cast<int>(made);
 }
 
 void LiveControls::Make(LiveControl& live, std::size_t index, bool made) {

@@ -5,14 +5,16 @@
 //
 // Making a runtime control and printing its picture is by far the dearest part of showing
 // a form, so a built-in control gets its object only once some of it is about to be shown
-// (MakeWithin); until then it is known from its block alone (kind, name, rectangle), which
-// is all hit-testing, selecting, moving and sizing need. ActiveX controls are made at once:
+// (MakeWithin), or the surface has time for it (MakeNearest); until then it is known from
+// its block alone (kind, name, rectangle), which is all hit-testing, selecting, moving and
+// sizing need. ActiveX controls are made at once:
 // their live object is their state, which saving and their property pages read.
 #pragma once
 
 #include <windows.h>
 #include <olectl.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,6 +70,12 @@ public:
     // Makes the controls not made yet that may cover part of area (form pixels); their
     // places become dirty. Returns how many were made.
     int MakeWithin(const Rect& area, DirtyAreas& dirty);
+    // Makes the controls not made yet that may cover part of within, those nearest to area
+    // first, until the time is up (at least one). Returns how many were made.
+    int MakeNearest(const Rect& area, const Rect& within, std::chrono::steady_clock::time_point until,
+                    DirtyAreas& dirty);
+    // Whether a control that may cover part of within is not made yet.
+    bool LeftToMake(const Rect& within) const;
     // The control's block is about to take the state its live object has (an ActiveX
     // control saving itself): while the mark lives, the next change to it keeps the
     // object, only its picture is made again.
@@ -105,6 +113,11 @@ private:
     // picture when it had them, when made is asked for, or when it is an ActiveX control.
     void Make(LiveControl& live, std::size_t index, bool made = false);
     void Realize(LiveControl& live, std::size_t index);
+    // The controls not made yet that may cover part of area (indexes in text order).
+    std::vector<std::size_t> Unmade(const Rect& area) const;
+    // Makes the controls at these indexes in turn until the time is up; returns how many.
+    int MakeInTurn(const std::vector<std::size_t>& wanted, std::chrono::steady_clock::time_point until,
+                   DirtyAreas& dirty);
     // The runtime object alone, without its picture.
     void LoadRuntime(LiveControl& live, std::size_t index);
     void Render(LiveControl& live);

@@ -16,6 +16,8 @@ void SurfaceWindow::OnDocumentChanged(const FormChange& change) {
         if (live_.Picture()) InvalidateAll();  // the form's picture is stretched over it
     }
     RefreshOverlays();
+    // A control made again out of view brings no paint with it (nothing there is shown).
+    ScheduleMakeAhead();
 
     // Told after everything is in step: a listener may act on the surface again.
     if (change.dirty && events.Dirty) events.Dirty(document_.Dirty());

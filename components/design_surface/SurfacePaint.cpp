@@ -3,8 +3,11 @@
 // flicker). Only what changed is composed and shown again, and only where it can be seen:
 // the form document window sizes the surface to the whole form and scrolls it inside a
 // smaller window, so most of a large form lies outside what its ancestors let show. The
-// runtime's controls there are made when they come near the view.
+// runtime's controls there are made when they come near the view, or earlier, a few at a
+// time, while the surface is idle.
 #include <algorithm>
+#include <chrono>
+#include <climits>
 
 #include "SurfaceWindow.h"
 
@@ -15,9 +18,17 @@ RECT ToRECT(const Rect& rect) { return RECT{rect.left, rect.top, rect.right, rec
 
 int CeilDiv(int value, int by) { return value >= 0 ? (value + by - 1) / by : -((-value) / by); }
 
-// How far past the view, in form pixels, controls are made ahead of being shown (once the
-// paint is on the screen): a few lines of scrolling show what is already made.
+// How far past the view, in form pixels, controls are made first once the paint is on the
+// screen: a few lines of scrolling show what is already made.
 constexpr int kMakeAhead = 32;
+
+// How long one chunk of making controls ahead may hold the thread, checked after each
+// control (the runtime makes most in a millisecond or two; a frame at 60 Hz is 16.7 ms)...
+constexpr auto kMakeAheadChunk = std::chrono::milliseconds(7);
+// ...and how soon the next chunk comes when input or a paint went first.
+constexpr UINT kMakeAheadPause = 5;
+
+bool InputOrPaintWaiting() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0; }
 
 Rect FromRECT(const RECT& rect) { return Rect{rect.left, rect.top, rect.right, rect.bottom}; }
 
@@ -38,12 +49,43 @@ void SurfaceWindow::OnPaint() {
         if (!area.Empty()) PaintArea(dc, RECT{area.left, area.top, area.right, area.bottom}, shown);
     }
     EndPaint(window_, &paint);
-    if (!makeAheadPosted_) makeAheadPosted_ = PostMessageA(window_, kMakeAheadMessage, 0, 0) != FALSE;
+    painted_ = true;
+    ScheduleMakeAhead();
+}
+
+Rect SurfaceWindow::FormArea(const Rect& windowArea) const {
+    return Rect{ToForm(windowArea.left, zoom_), ToForm(windowArea.top, zoom_), CeilDiv(windowArea.right, zoom_),
+                CeilDiv(windowArea.bottom, zoom_)};
+}
+
+Rect SurfaceWindow::MakeAheadLimit(const Rect& formView) const {
+    if (makeControlsWhenIdle) return Rect{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    return formView.Empty() ? Rect{} : Inflate(formView, kMakeAhead);
+}
+
+void SurfaceWindow::ScheduleMakeAhead() {
+    if (makeAheadScheduled_ || !painted_ || !window_) return;
+    const Rect view = FormArea(ShownArea());
+    const Rect limit = MakeAheadLimit(view);
+    if (limit.Empty() || !live_.LeftToMake(limit)) return;
+    // A posted message comes before input and paints: it is posted only when neither waits.
+    if (InputOrPaintWaiting())
+        makeAheadScheduled_ = SetTimer(window_, kMakeAheadTimer, kMakeAheadPause, nullptr) != 0;
+    else
+        makeAheadScheduled_ = PostMessageA(window_, kMakeAheadMessage, 0, 0) != FALSE;
 }
 
 void SurfaceWindow::MakeAhead() {
-    makeAheadPosted_ = false;
-    MakeControlsNear(ShownArea(), kMakeAhead);
+    makeAheadScheduled_ = false;
+    KillTimer(window_, kMakeAheadTimer);
+    if (!InputOrPaintWaiting()) {
+        const auto until = std::chrono::steady_clock::now() + kMakeAheadChunk;
+        const Rect view = FormArea(ShownArea());
+        const Rect limit = MakeAheadLimit(view);
+        DirtyAreas dirty;
+        if (!limit.Empty() && live_.MakeNearest(view, limit, until, dirty) > 0) ShowMade(dirty, Rect{});
+    }
+    ScheduleMakeAhead();
 }
 
 Rect SurfaceWindow::ShownArea() const {
@@ -65,10 +107,12 @@ Rect SurfaceWindow::ShownArea() const {
 
 void SurfaceWindow::MakeControlsNear(const Rect& windowArea, int margin, const Rect& painting) {
     if (windowArea.Empty()) return;
-    const Rect form{ToForm(windowArea.left, zoom_), ToForm(windowArea.top, zoom_), CeilDiv(windowArea.right, zoom_),
-                    CeilDiv(windowArea.bottom, zoom_)};
     DirtyAreas dirty;
-    if (live_.MakeWithin(Inflate(form, margin), dirty) == 0) return;
+    if (live_.MakeWithin(Inflate(FormArea(windowArea), margin), dirty) == 0) return;
+    ShowMade(dirty, painting);
+}
+
+void SurfaceWindow::ShowMade(const DirtyAreas& dirty, const Rect& painting) {
     // Where they lie is composed again before it is shown. A picture reaching into the
     // view outside the area being painted (a control made ahead that draws past its
     // rectangle) is shown again too.

@@ -118,6 +118,10 @@ LRESULT SurfaceWindow::HandleMessage(UINT message, WPARAM w, LPARAM l) {
         if (events.GotFocus) events.GotFocus();
         return 0;
     case kMakeAheadMessage: MakeAhead(); return 0;
+    case WM_TIMER:
+        if (w != kMakeAheadTimer) break;
+        MakeAhead();
+        return 0;
     case WM_DESTROY: live_.Clear(); return 0;
     default: break;
     }

@@ -103,9 +103,20 @@ private:
     // Makes the runtime's controls that lie in an area (window pixels) or within margin
     // form pixels of it; painting is the area (window pixels) being painted, if any.
     void MakeControlsNear(const Rect& windowArea, int margin = 0, const Rect& painting = {});
-    // Makes the controls just out of view, after a paint, before they are scrolled to.
+    // Once a paint is on the screen, the controls not made yet are made while the thread
+    // has nothing else to do: a chunk of a few milliseconds at a time, nearest to the view
+    // first, the next chunk posted when nothing waits and left to a timer when input or a
+    // paint does, so neither waits longer than one chunk.
+    void ScheduleMakeAhead();
     void MakeAhead();
+    // What making ahead may make (form pixels): everything, or only what is near the view.
+    Rect MakeAheadLimit(const Rect& formView) const;
+    Rect FormArea(const Rect& windowArea) const;
+    // Controls made: where they lie is composed again, and shown again where it can be seen
+    // outside the area being painted (window pixels), if any.
+    void ShowMade(const DirtyAreas& dirty, const Rect& painting);
     static constexpr UINT kMakeAheadMessage = WM_APP + 1;
+    static constexpr UINT_PTR kMakeAheadTimer = 1;
     // Composes what is pending within a form area.
     void ComposeCanvas(const Rect& formArea);
     void ResizeCanvas();
@@ -146,7 +157,13 @@ private:
     HGDIOBJ backPrevious_ = nullptr;
     int backWidth_ = 0, backHeight_ = 0;
     std::vector<Rect> overlays_;  // window pixels of the handles and band drawn last
-    bool makeAheadPosted_ = false;
+    bool makeAheadScheduled_ = false;
+    bool painted_ = false;  // making ahead waits for the first picture to be on the screen
 };
+
+// Whether controls far out of view are made while the thread is idle (on; the tests of what
+// scrolling itself makes turn it off). Controls just out of view are made after each paint
+// either way.
+inline bool makeControlsWhenIdle = true;
 
 }  // namespace corvane

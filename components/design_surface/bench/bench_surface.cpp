@@ -1,8 +1,10 @@
 // Prints what the design surface costs a user on a form of 1,000 controls, each beside the
 // limit it has to stay under (a frame at 60 Hz for a drag step):
-//   open (load the file and the first paint), one step of dragging 100 selected controls
-//   (the mouse move and the repaint), save to the file, one page of scrolling the surface
-//   sized to the whole form (as the form document window scrolls it), undo 1,000 steps.
+//   open (load the file and the first paint), making the rest while idle (and the longest
+//   the thread was held meanwhile), one step of dragging 100 selected controls (the mouse
+//   move and the repaint), save to the file, one page of scrolling the surface sized to the
+//   whole form (as the form document window scrolls it, every control made by then), undo
+//   1,000 steps.
 #include <windows.h>
 
 #include <algorithm>
@@ -34,6 +36,25 @@ void Pump() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+// Runs messages until none comes for a while (what the surface does when idle is done);
+// longest is the longest one took. Returns the time until the last message was done.
+double PumpUntilIdle(double& longest) {
+    const auto start = Clock::now();
+    auto lastDone = start;
+    longest = 0;
+    MSG message;
+    do {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            const auto one = Clock::now();
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            longest = std::max(longest, Milliseconds(one));
+            lastDone = Clock::now();
+        }
+    } while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 200, QS_ALLINPUT) != WAIT_TIMEOUT);
+    return std::chrono::duration<double, std::milli>(lastDone - start).count();
 }
 
 std::string GenerateForm(int controls) {
@@ -110,6 +131,10 @@ int main() {
     std::printf("form: %d controls, %.1f KB\n", kControls, text.size() / 1024.0);
     Report("open (load and first paint)", open, 300);
     std::printf("  of which the load (the file read; the first paint makes the controls in view) %.2f ms\n", loadShare);
+    double longest = 0;
+    const double idle = PumpUntilIdle(longest);
+    std::printf("%-46s %9.2f ms   (in chunks while idle)\n", "make the rest after the first paint", idle);
+    Report("  longest message meanwhile", longest, 16.7);
 
     // Drag 100 selected controls by one of them, a grid step at a time: each step is the
     // mouse move and the repaint it causes.
@@ -157,7 +182,7 @@ int main() {
     surface->Controls().SelectAllControls(false);
     surface->Move(0, 0, 920, 2440);
     UpdateWindow(frame);
-    Pump();
+    PumpUntilIdle(longest);
     std::vector<double> pages;
     for (int top = 64; top <= 1280; top += 64) {
         const auto start = Clock::now();
@@ -167,8 +192,8 @@ int main() {
         pages.push_back(Milliseconds(start));
     }
     std::sort(pages.begin(), pages.end());
-    Report("scroll a page (64 pixels): median step", pages[pages.size() / 2], 16.7);
-    Report("scroll a page (64 pixels): slowest step", pages.back(), 16.7);
+    Report("scroll a page (64 px, all made): median step", pages[pages.size() / 2], 16.7);
+    Report("scroll a page (64 px, all made): slowest step", pages.back(), 16.7);
     surface->Move(place.left, place.top, place.right - place.left, place.bottom - place.top);
 
     // Undo 1,000 steps of the commonest gesture: a control moved with an arrow key.

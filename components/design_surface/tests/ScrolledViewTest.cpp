@@ -1,7 +1,8 @@
 // A form larger than the view, as the form document window shows one: the surface sized to
 // the whole form inside a smaller window that scrolls it. What the view shows is exactly
 // what a surface with every control made shows, whatever happened to the controls while
-// they were out of view; the runtime's controls far out of view are not made.
+// they were out of view; the runtime's controls far out of view are not made until the
+// surface is idle, and then all of them are, a gesture in between working as ever.
 #include "SurfaceTestSupport.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <set>
 
 #include "FormEditing.h"
+#include "SurfaceWindow.h"
 
 using namespace corvane;
 using namespace corvane::testing;
@@ -46,6 +48,12 @@ std::set<std::string> MadeButtons(HWND surface) {
     std::set<std::string> names;
     EnumChildWindows(surface, &AddButtonCaption, reinterpret_cast<LPARAM>(&names));
     return names;
+}
+
+// Runs messages until none comes for a while: the surface has made what it makes when idle.
+void PumpUntilIdle() {
+    do Pump(1);
+    while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 200, QS_ALLINPUT) != WAIT_TIMEOUT);
 }
 
 // A window that shows part of what it holds: the place a form document window gives the
@@ -113,6 +121,8 @@ private:
 class ScrolledViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // What scrolling itself makes is seen only while nothing is made when idle.
+        makeControlsWhenIdle = false;
         frame = std::make_unique<TestFrame>(0, 0, 2 * kViewWidth + 30, kViewHeight + 20);
         tested = std::make_unique<View>(frame->Window(), 10, 10);
         reference = std::make_unique<View>(frame->Window(), kViewWidth + 20, 10);
@@ -123,6 +133,7 @@ protected:
         tested.reset();
         reference.reset();
         frame.reset();
+        makeControlsWhenIdle = true;
     }
     // The reference shows the form as the tested surface's document has it, every control
     // made, at the same zoom and place.
@@ -155,7 +166,7 @@ protected:
 TEST_F(ScrolledViewTest, OpensWithTheControlsInViewMadeOnly) {
     tested->Open(form, 1, 0);
     UpdateWindow(frame->Window());
-    Pump();
+    PumpUntilIdle();
     const std::set<std::string> made = MadeButtons(tested->surface->Window());
     for (int row = 0; row < kRows; ++row) {
         // In view, or just below it: made once the first paint is shown.
@@ -285,4 +296,92 @@ TEST_F(ScrolledViewTest, ControlsNotYetMadeAreSelectedMovedAndSizedFromTheirBloc
     EXPECT_TRUE(MadeButtons(surface.Window()).count("cmdB38"));
     OpenReference(1, kFormHeight - kViewHeight);
     ExpectSamePictures("dragged_out_of_view");
+}
+
+// The surface as it is used: what is out of view is made while it is idle.
+class MadeWhenIdleTest : public ScrolledViewTest {
+protected:
+    void SetUp() override {
+        ScrolledViewTest::SetUp();
+        makeControlsWhenIdle = true;
+    }
+};
+
+TEST_F(MadeWhenIdleTest, EveryControlIsMadeOnceIdleAgainAfterEachChange) {
+    const struct Case {
+        const char* what;
+        std::function<void(DesignSurface&)> change;
+        const char* unmadeBy;  // a button the change leaves to be made again
+    } cases[] = {
+        {"opened", [](DesignSurface&) {}, nullptr},
+        {"deleted then undone",
+         [](DesignSurface& s) {
+             s.Controls().SelectAllControls(false);
+             s.Controls().Item("cmdB36")->SetSelected(true);
+             ASSERT_TRUE(s.Delete());
+             ASSERT_TRUE(s.Undo());
+             s.Controls().SelectAllControls(false);
+         },
+         "cmdB36"},
+        {"form colour changed", [](DesignSurface& s) { s.FormProperties().SetPropertyValue("BackColor", "255", true); },
+         "cmdA39"},
+        {"reloaded", [this](DesignSurface& s) { ASSERT_TRUE(s.Load(form)); }, "cmdB39"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tested->Open(form, 1, 0);
+        UpdateWindow(frame->Window());
+        // The first paint made what it shows; what lies far below waits for the surface to
+        // be idle.
+        EXPECT_TRUE(MadeButtons(tested->surface->Window()).count("cmdA0"));
+        EXPECT_FALSE(MadeButtons(tested->surface->Window()).count("cmdA39"));
+        PumpUntilIdle();
+        EXPECT_EQ(MadeButtons(tested->surface->Window()).size(), 2u * kRows);
+        c.change(*tested->surface);
+        if (c.unmadeBy) {
+            EXPECT_FALSE(MadeButtons(tested->surface->Window()).count(c.unmadeBy));
+        }
+        PumpUntilIdle();
+        EXPECT_EQ(MadeButtons(tested->surface->Window()).size(), 2u * kRows);
+        tested->ScrollTo(kFormHeight - kViewHeight);
+        OpenReference(1, kFormHeight - kViewHeight);
+        ExpectSamePictures((std::string("idle_") + c.what).c_str());
+    }
+}
+
+TEST_F(MadeWhenIdleTest, AGestureInTheMiddleOfMakingWorksAsEver) {
+    tested->Open(form, 1, 0);
+    DesignSurface& surface = *tested->surface;
+    UpdateWindow(frame->Window());
+    // Messages run one at a time until a chunk was made, then a button in view is dragged by
+    // the mouse while the rest is made.
+    const std::size_t madeByPaint = MadeButtons(surface.Window()).size();
+    MSG message;
+    for (int wait = 0; wait < 50 && MadeButtons(surface.Window()).size() == madeByPaint; ++wait) {
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    const std::size_t madeBefore = MadeButtons(surface.Window()).size();
+    EXPECT_GT(madeBefore, madeByPaint);
+    EXPECT_LT(madeBefore, 2u * kRows);
+    const POINT grab{240, RowTop(2) + 12};
+    MouseDrag(surface.Window(), grab, POINT{grab.x + 16, grab.y + 16});
+    ASSERT_EQ(surface.Document().Selection().size(), 1u);
+    EXPECT_EQ(surface.Document().Find(surface.Document().Selection().front())->Name(), "cmdB2");
+    EXPECT_EQ(surface.Controls().Item("cmdB2")->GetPropertyValue("(Left)"), "216");
+    // Two grid steps down, its corner landing on the grid.
+    EXPECT_EQ(surface.Controls().Item("cmdB2")->GetPropertyValue("(Top)"), "88");
+    PumpUntilIdle();
+    EXPECT_EQ(MadeButtons(surface.Window()).size(), 2u * kRows);
+    surface.Controls().SelectAllControls(false);
+    Pump();
+    OpenReference(1, 0);
+    ExpectSamePictures("dragged_while_making");
+    tested->ScrollTo(kFormHeight - kViewHeight);
+    OpenReference(1, kFormHeight - kViewHeight);
+    ExpectSamePictures("dragged_while_making_scrolled");
 }
