@@ -4,7 +4,7 @@
 
 #include "docking/frmOutput.h"
 #include "help/HelpService.h"
-#include "options/EnvironmentOptionsStore.h"
+#include "app/EnvironmentOptionsStore.h"
 #include "options/frmOptions.h"
 #include "project/frmProjectEx.h"
 #include "properties/frmPropertiesEx.h"

@@ -1,7 +1,7 @@
 // The ActiveX catalogue as add-ins see it.
 #include "automation/EnvironmentFaces.h"
 #include "quil/QuilOwners.h"
-#include "automation/FaceGuard.h"
+#include "base/FaceGuard.h"
 #include "designer/EnumActiveX.h"
 #include "quil/QuilAutomationObject.h"
 

@@ -2,7 +2,7 @@
 #include "base/ComVariant.h"
 #include "quil/QuilOwners.h"
 #include "automation/EnvironmentFaces.h"
-#include "automation/FaceGuard.h"
+#include "base/FaceGuard.h"
 #include "project/clsAddIns.h"
 #include "project/clsDocuments.h"
 #include "quil/QuilAutomationObject.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "automation/EnvironmentFaces.h"
-#include "automation/FaceGuard.h"
+#include "base/FaceGuard.h"
 #include "editor/frmDocument.h"
 #include "quil/QuilAutomationObject.h"
 

@@ -1,6 +1,6 @@
 // The menu handler as add-ins see it.
 #include "automation/EnvironmentFaces.h"
-#include "automation/FaceGuard.h"
+#include "base/FaceGuard.h"
 #include "project/clsMenus.h"
 #include "quil/QuilAutomationObject.h"
 

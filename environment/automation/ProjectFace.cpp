@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "automation/EnvironmentFaces.h"
-#include "automation/FaceGuard.h"
+#include "base/FaceGuard.h"
 #include "base/Utf8.h"
 #include "project/clsProject.h"
 #include "quil/QuilAutomationObject.h"

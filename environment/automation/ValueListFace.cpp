@@ -2,7 +2,7 @@
 // list through. It holds the window, not the properties window's objects, so a face an
 // add-in keeps can only fail once the list is gone.
 #include "automation/EnvironmentFaces.h"
-#include "automation/FaceGuard.h"
+#include "base/FaceGuard.h"
 #include "quil/QuilAutomationObject.h"
 
 namespace {

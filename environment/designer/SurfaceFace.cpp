@@ -1,6 +1,6 @@
 #include "designer/SurfaceFace.h"
 
-#include "automation/FaceGuard.h"
+#include "base/FaceGuard.h"
 #include "base/Utf8.h"
 #include "components/FormSurface.h"
 #include "designer/MenuBar.h"

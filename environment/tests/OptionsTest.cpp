@@ -5,7 +5,7 @@
 #include "RealInput.h"
 
 #include "designer/clsForms.h"
-#include "options/EnvironmentOptionsStore.h"
+#include "app/EnvironmentOptionsStore.h"
 #include "options/frmOptions.h"
 #include "project/clsAddIns.h"
 #include "project/clsProject.h"

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "automation/AutomationError.h"
+#include "base/AutomationError.h"
 #include "base/ErrorReporter.h"
 
 template <typename Body>
