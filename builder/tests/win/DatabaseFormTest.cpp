@@ -188,8 +188,10 @@ TEST_P(DatabaseFormTest, GeneratedFormShowsMovesUpdatesAndAdds) {
     // New empties the form; the name typed there makes a third record.
     click(L"&New");
     EXPECT_TRUE(WaitFor([&] { return TextOf(name).empty(); })) << TextOf(name);
+    SetForegroundWindow(form);
     ClickOn(name);
     TypeText(L"Cleo");
+    EXPECT_TRUE(WaitFor([&] { return TextOf(name) == L"Cleo"; })) << TextOf(name);
     click(L"&Update");
     EXPECT_TRUE(WaitFor([&] { return Names(database) == std::vector<std::string>{"Ada", "Bruno", "Cleo"}; }));
     builder->Stop();
